@@ -204,8 +204,8 @@ void TKwReportDataSource::sortRows(const QList<SortedField>& sorting)
         return;
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         for (const Key& k : keys) {
-            int c = compareValues(m_main->value(a, k.column), m_main->value(b, k.column),
-                                  m_main->kind(k.column));
+            int c =
+                compareValues(m_main->value(a, k.column), m_main->value(b, k.column), m_main->kind(k.column));
             if (k.order == Qt::DescendingOrder)
                 c = -c;
             if (c != 0)

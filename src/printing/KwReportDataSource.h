@@ -50,7 +50,7 @@ private:
     QMap<QString, TKwReportTablePtr> m_further; // keyed by lower-case name
     QMap<QString, QString> m_furtherNames;      // lower-case -> name as given
     TKwReportVariables m_variables;
-    QStringList m_keys;                          // every name fieldNames() offers
-    QVector<int> m_order;                        // row order after sorting
+    QStringList m_keys;   // every name fieldNames() offers
+    QVector<int> m_order; // row order after sorting
     qint64 m_pos = 0;
 };

@@ -87,7 +87,8 @@ void toXlsx(const TKwReportTable& table, const QString& fileName, const QString&
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         throw EKwError(QStringLiteral("File Excel tidak bisa ditulis: %1").arg(fileName));
-    const QByteArray sheetTitle = (sheetName.isEmpty() ? QStringLiteral("Data") : sheetName.left(31)).toUtf8();
+    const QByteArray sheetTitle =
+        (sheetName.isEmpty() ? QStringLiteral("Data") : sheetName.left(31)).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetTitle.constData());
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
@@ -102,7 +103,8 @@ void toXlsx(const TKwReportTable& table, const QString& fileName, const QString&
     for (int c = 0; c < table.columnCount(); ++c) {
         if (table.kind(c) == TKwReportTable::ckBlob)
             continue;
-        worksheet_write_string(sheet, 0, lxw_col_t(outColumn), table.names().at(c).toUtf8().constData(), bold);
+        worksheet_write_string(sheet, 0, lxw_col_t(outColumn), table.names().at(c).toUtf8().constData(),
+                               bold);
         for (int r = 0; r < table.rowCount(); ++r) {
             const QVariant v = table.value(r, c);
             const auto row = lxw_row_t(r + 1);

@@ -10,25 +10,12 @@
 #include <KReportRendererBase>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
-#include <QJSEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
-
-// Stand-ins for the engine's own script objects, so that expressions can be tried
-// before a document is generated.
-class ScriptStandIn : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE int PageNumber() const { return 1; }
-    Q_INVOKABLE int PageTotal() const { return 1; }
-    Q_INVOKABLE void print(const QString&) const {}
-};
 
 void renderWith(const char* rendererName, KReportRendererContext& context, ORODocument* document, int page)
 {
@@ -76,36 +63,8 @@ TKwReportRenderer::TKwReportRenderer(TKwReportTemplate reportTemplate, TKwReport
         m_input.main = std::make_shared<TKwReportTable>();
 }
 
-void TKwReportRenderer::checkExpressions() const
-{
-    const QStringList expressions = m_template.expressions();
-    if (expressions.isEmpty())
-        return;
-    QJSEngine engine;
-    auto* source = new TKwReportDataSource(m_input.main, m_input.alias, m_input.further, m_input.variables);
-    std::unique_ptr<TKwReportDataSource> sourceOwner(source);
-    source->open();
-    auto* app = new TKwReportScript(m_input.main, &engine);
-    app->setDataSource(source);
-    auto* standIn = new ScriptStandIn(&engine);
-    engine.globalObject().setProperty(QStringLiteral("app"), engine.newQObject(app));
-    engine.globalObject().setProperty(QStringLiteral("constants"), engine.newQObject(standIn));
-    engine.globalObject().setProperty(QStringLiteral("debug"), engine.newQObject(standIn));
-    QStringList bad;
-    for (const QString& expression : expressions) {
-        const QJSValue result = engine.evaluate(expression);
-        if (result.isError())
-            bad << QStringLiteral("=%1 (%2)").arg(expression, result.toString());
-    }
-    if (!bad.isEmpty()) {
-        throw EKwError(QStringLiteral("Rumus pada template laporan %1 salah:\n%2")
-                           .arg(QFileInfo(m_template.fileName()).fileName(), bad.join(QLatin1Char('\n'))));
-    }
-}
-
 std::unique_ptr<TKwReportDocument> TKwReportRenderer::generate() const
 {
-    checkExpressions();
     auto preRenderer = std::make_unique<KReportPreRenderer>(m_template.content());
     if (!preRenderer->isValid())
         throw EKwError(QStringLiteral("Template laporan tidak valid: %1").arg(m_template.fileName()));
@@ -121,11 +80,17 @@ std::unique_ptr<TKwReportDocument> TKwReportRenderer::generate() const
     const bool ok = preRenderer->generateDocument();
     app->setDataSource(nullptr);
     if (!guard.messages().isEmpty()) {
-        throw EKwError(QStringLiteral("Kesalahan pada template laporan %1:\n%2")
-                           .arg(QFileInfo(m_template.fileName()).fileName(), guard.messages().join('\n')));
+        // The engine's own box names no culprit: list the template's expressions.
+        QStringList expressions;
+        for (const QString& e : m_template.expressions())
+            expressions << QLatin1Char('=') + e;
+        throw EKwError(
+            QStringLiteral("Rumus pada template laporan %1 salah:\n%2")
+                .arg(QFileInfo(m_template.fileName()).fileName(), expressions.join(QLatin1Char('\n'))));
     }
     if (!ok || !preRenderer->document())
-        throw EKwError(QStringLiteral("Laporan tidak bisa dibuat dari template %1").arg(m_template.fileName()));
+        throw EKwError(
+            QStringLiteral("Laporan tidak bisa dibuat dari template %1").arg(m_template.fileName()));
     return std::make_unique<TKwReportDocument>(std::move(preRenderer), std::move(scriptOwner));
 }
 
@@ -180,5 +145,3 @@ QStringList TKwReportRenderer::toImages(const QString& fileName, const char* for
     }
     return written;
 }
-
-#include "KwReportRenderer.moc"

@@ -41,8 +41,8 @@ private:
 
 // Turns a template and its data into pages, PDF files, pictures or printed paper.
 // Every output generates a fresh document (the print renderer rescales pages in place).
-// Template errors, including wrong "=expressions", raise EKwError instead of the
-// engine's own message box.
+// Template errors, including a wrong "=expression", raise EKwError instead of leaving
+// the engine's own message box waiting for a click.
 class TKwReportRenderer
 {
 public:
@@ -56,9 +56,6 @@ public:
     QStringList toImages(const QString& fileName, const char* format, int dpi = 150) const;
     // Prints on a printer that is already set up (page range, copies, ...).
     void toPrinter(QPrinter& printer) const;
-
-    // Refuses a template whose expressions the script engine cannot evaluate.
-    void checkExpressions() const;
 
     const TKwReportInput& input() const { return m_input; }
     const TKwReportTemplate& reportTemplate() const { return m_template; }

@@ -15,7 +15,14 @@ class QAbstractItemModel;
 class TKwReportTable
 {
 public:
-    enum ColumnKind { ckText, ckNumber, ckDate, ckDateTime, ckBlob };
+    enum ColumnKind
+    {
+        ckText,
+        ckNumber,
+        ckDate,
+        ckDateTime,
+        ckBlob
+    };
 
     TKwReportTable() = default;
     TKwReportTable(const QStringList& names, const QVector<ColumnKind>& kinds);

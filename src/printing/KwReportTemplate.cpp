@@ -25,8 +25,7 @@ void collectExpressions(const QDomElement& element, QStringList& out)
     const QString source = element.attribute(QStringLiteral("report:item-data-source"));
     if (source.startsWith(QLatin1Char('=')))
         out << source.mid(1);
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         collectExpressions(child, out);
 }
 
@@ -55,8 +54,8 @@ TKwReportTemplate TKwReportTemplate::load(const QString& fileName)
 TKwReportTemplate TKwReportTemplate::fromContent(const QDomElement& content)
 {
     TKwReportTemplate t;
-    t.m_doc.appendChild(t.m_doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                            QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    t.m_doc.appendChild(t.m_doc.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = t.m_doc.createElement(QStringLiteral("kexireport"));
     t.m_doc.appendChild(root);
     root.appendChild(t.m_doc.importNode(content, true));
