@@ -11,7 +11,10 @@ extern const char* const MsgTidakBerhak; // "Anda tidak diperkenankan mengakses 
 // also haStatus: a level that may add but not open a window can do neither. With
 // nobody logged in every set is empty, so the test fails.
 bool CekHakAkses(int menuId, THakSet rights = {haStatus});
-inline bool CekHakAkses(int menuId, NHakAction right) { return CekHakAkses(menuId, THakSet{right}); }
+inline bool CekHakAkses(int menuId, NHakAction right)
+{
+    return CekHakAkses(menuId, THakSet{right});
+}
 
 // CekHakAkses, and on refusal the error box "Anda tidak diperkenankan mengakses menu ini"
 // followed by a silent abort (EAbort).

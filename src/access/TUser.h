@@ -7,7 +7,14 @@
 
 // The five rights a user level holds per menu entry: open, add, change, delete
 // (also posting) and print. The number is the bit of the right in a THakSet.
-enum NHakAction { haStatus = 0, haTambah = 1, haUbah = 2, haHapus = 3, haCetak = 4 };
+enum NHakAction
+{
+    haStatus = 0,
+    haTambah = 1,
+    haUbah = 2,
+    haHapus = 3,
+    haCetak = 4
+};
 
 // A set of rights (bit n = NHakAction n).
 class THakSet
@@ -19,14 +26,23 @@ public:
         for (NHakAction r : rights)
             m_bits |= bit(r);
     }
-    static THakSet fromBits(std::uint8_t bits) { THakSet s; s.m_bits = bits & 0x1f; return s; }
+    static THakSet fromBits(std::uint8_t bits)
+    {
+        THakSet s;
+        s.m_bits = bits & 0x1f;
+        return s;
+    }
 
     bool contains(NHakAction r) const { return m_bits & bit(r); }
     bool contains(THakSet other) const { return (m_bits & other.m_bits) == other.m_bits; }
     bool isEmpty() const { return m_bits == 0; }
     std::uint8_t bits() const { return m_bits; }
 
-    THakSet& operator<<(NHakAction r) { m_bits |= bit(r); return *this; }
+    THakSet& operator<<(NHakAction r)
+    {
+        m_bits |= bit(r);
+        return *this;
+    }
     THakSet operator+(THakSet o) const { return fromBits(m_bits | o.m_bits); }
     bool operator==(THakSet o) const { return m_bits == o.m_bits; }
     bool operator!=(THakSet o) const { return m_bits != o.m_bits; }

@@ -5,7 +5,8 @@
 
 // Indices of the framework's button image list. Every framework button and action
 // takes its icon from here by index.
-enum NButtonImage {
+enum NButtonImage
+{
     biClose = 0,
     biTambah = 1,
     biUbah = 2,

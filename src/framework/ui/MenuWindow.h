@@ -37,8 +37,8 @@ public:
 // child of the MDI frame, and shows it. `action` is the main-window action whose icon
 // goes into the title strip (may be null); menuId 0 opens without a rights test.
 template <class T>
-T* ShowMenuWindow(int menuId, QAction* action = nullptr,
-                  const std::function<T*()>& create = [] { return new T(); })
+T* ShowMenuWindow(
+    int menuId, QAction* action = nullptr, const std::function<T*()>& create = [] { return new T(); })
 {
     if (menuId > 0 && !CekHakAkses(menuId, {haStatus})) {
         ShowTidakBerhak();

@@ -76,14 +76,13 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmDialog(parent)
     QPalette pal = mmoText->palette();
     pal.setColor(QPalette::Base, Qt::white);
     mmoText->setPalette(pal);
-    mmoText->setPlainText(
-        "Program persediaan barang untuk toko dan gudang perusahaan.\n\n"
-        "Mencatat penerimaan barang dari supplier, barang keluar, retur, penukaran, mutasi "
-        "antar gudang dan penyesuaian stok. Setiap pergerakan tercatat pada kartu stok, "
-        "sehingga stok per gudang selalu dapat ditelusuri.\n\n"
-        "Juga mengelola order pembelian, hutang supplier beserta jatuh temponya, hak akses "
-        "per level pengguna, pencetakan nota dari template yang dapat diubah, serta backup "
-        "dan restore database.");
+    mmoText->setPlainText("Program persediaan barang untuk toko dan gudang perusahaan.\n\n"
+                          "Mencatat penerimaan barang dari supplier, barang keluar, retur, penukaran, mutasi "
+                          "antar gudang dan penyesuaian stok. Setiap pergerakan tercatat pada kartu stok, "
+                          "sehingga stok per gudang selalu dapat ditelusuri.\n\n"
+                          "Juga mengelola order pembelian, hutang supplier beserta jatuh temponya, hak akses "
+                          "per level pengguna, pencetakan nota dari template yang dapat diubah, serta backup "
+                          "dan restore database.");
     layout->addWidget(mmoText, 1);
 
     // OK in the middle of the button strip.

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-class QAction;
+#include <QAction>
 class QFrame;
 class QKeyEvent;
 class QLabel;

@@ -15,7 +15,7 @@ class TfrmDialog : public TfrmBase
 public:
     explicit TfrmDialog(QWidget* parent = nullptr);
 
-    QFrame* pnlData = nullptr;   // the dialog's controls go here
+    QFrame* pnlData = nullptr;    // the dialog's controls go here
     QWidget* pnlButton = nullptr; // 41 pixels, title colour
     QPushButton* btnOK = nullptr;
     QPushButton* btnBatal = nullptr; // caption "Cancel"

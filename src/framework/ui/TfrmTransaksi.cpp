@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-THookAction::THookAction(const QString& name, const QString& caption, QObject* parent) : QAction(caption, parent)
+THookAction::THookAction(const QString& name, const QString& caption, QObject* parent)
+    : QAction(caption, parent)
 {
     setObjectName(name);
 }
@@ -67,7 +68,8 @@ TfrmTransaksi::TfrmTransaksi(QWidget* parent) : TfrmBase(parent ? parent : TMdiF
     _OnLoad = new THookAction("_OnLoad", "_OnLoad", this);
 
     connect(_DoSave, &QAction::triggered, this, [this] { _DoSaveExecute(); });
-    connect(btnSimpan, &QPushButton::clicked, this, [this] { RunAction(this, [this] { btnSimpanClick(); }); });
+    connect(btnSimpan, &QPushButton::clicked, this,
+            [this] { RunAction(this, [this] { btnSimpanClick(); }); });
     connect(btnBatal, &QPushButton::clicked, this, [this] { RunAction(this, [this] { btnBatalClick(); }); });
     connect(qApp, &QApplication::focusChanged, this, &TfrmTransaksi::pnlTransEnter);
 }
