@@ -14,7 +14,8 @@
 namespace {
 
 // MySQL column types (enum_field_types) as reported by the driver in QSqlField::typeID().
-enum MySqlType {
+enum MySqlType
+{
     myDecimal = 0,
     myTiny = 1,
     myShort = 2,
@@ -492,7 +493,8 @@ void TKwDataset::sortView()
         });
         return;
     }
-    std::vector<QString> key(size_t(m_storageRows));
+    std::vector<QString> key;
+    key.resize(size_t(m_storageRows));
     for (int r : qAsConst(m_view))
         key[size_t(r)] = cell(r, fi).toString().toCaseFolded();
     std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {

@@ -51,7 +51,13 @@ class TKwDataset : public QObject
 {
     Q_OBJECT
 public:
-    enum State { dsInactive, dsBrowse, dsInsert, dsEdit };
+    enum State
+    {
+        dsInactive,
+        dsBrowse,
+        dsInsert,
+        dsEdit
+    };
     Q_ENUM(State)
 
     explicit TKwDataset(QObject* parent = nullptr);
@@ -75,9 +81,9 @@ public:
     // --- fields -----------------------------------------------------------------------
     int fieldCount() const { return int(m_fields.size()); }
     TKwField* field(int i) const { return m_fields[size_t(i)].get(); }
-    TKwField* findField(const QString& name) const; // case-insensitive, nullptr when none
+    TKwField* findField(const QString& name) const;   // case-insensitive, nullptr when none
     TKwField* fieldByName(const QString& name) const; // throws EKwError when none
-    int fieldIndex(const QString& name) const;       // -1 when none
+    int fieldIndex(const QString& name) const;        // -1 when none
     QStringList fieldNames() const;
     // The value of a field in the current row: ds["nama"].asString().
     TKwField& operator[](const QString& name) const { return *fieldByName(name); }
@@ -85,7 +91,7 @@ public:
     // --- rows and navigation ------------------------------------------------------------
     int recordCount() const { return m_view.size(); } // rows passing the filter
     bool isEmpty() const { return m_view.isEmpty(); }
-    int recNo() const { return m_cur; }              // 0-based position, -1 when empty
+    int recNo() const { return m_cur; } // 0-based position, -1 when empty
     void setRecNo(int pos);
     void first() { setRecNo(0); }
     void last() { setRecNo(recordCount() - 1); }
@@ -100,7 +106,8 @@ public:
 
     // A bookmark is the identity of a row: the storage index plus its key values, so that it
     // can be found again after the rows are re-read.
-    struct Bookmark {
+    struct Bookmark
+    {
         int storageRow = -1;
         int position = -1;
         QVariantList key;
@@ -113,9 +120,9 @@ public:
     void append(); // new row at the end
     void insert(); // new row at the current position
     void edit();
-    void post();   // writes the row; stays in its state on any error
+    void post(); // writes the row; stays in its state on any error
     void cancel();
-    void remove(); // deletes the current row on the server, then from the list
+    void remove();          // deletes the current row on the server, then from the list
     void checkBrowseMode(); // posts an edit in progress
     bool isModified() const { return m_modified; }
     QVariant oldValue(int field) const; // before the change (the row's value when browsing)
@@ -170,7 +177,7 @@ public:
     const QVariant& currentValue(int field) const;
 
 signals:
-    void aboutToReset();  // rows re-read, filtered, sorted or closed: views must reset
+    void aboutToReset(); // rows re-read, filtered, sorted or closed: views must reset
     void reset();
     void rowAboutToBeInserted(int pos);
     void rowInserted(int pos);
@@ -201,7 +208,10 @@ private:
     QString generatedUpdate() const;
     QString generatedDelete() const;
     QStringList tableFieldsForWrite() const;
-    QVariant& cell(int storageRow, int field) { return m_cells[size_t(storageRow) * m_fields.size() + field]; }
+    QVariant& cell(int storageRow, int field)
+    {
+        return m_cells[size_t(storageRow) * m_fields.size() + field];
+    }
     const QVariant& cell(int storageRow, int field) const
     {
         return m_cells[size_t(storageRow) * m_fields.size() + field];
@@ -217,8 +227,8 @@ private:
     QVector<bool> m_autoValue;      // auto-increment columns
     std::vector<QVariant> m_cells;  // storage rows * field count
     int m_storageRows = 0;
-    std::vector<char> m_alive;      // 0 for rows deleted since they were read
-    QVector<int> m_view;            // visible rows: storage indexes in display order
+    std::vector<char> m_alive; // 0 for rows deleted since they were read
+    QVector<int> m_view;       // visible rows: storage indexes in display order
     int m_cur = -1;
     bool m_eof = true;
     bool m_bof = true;

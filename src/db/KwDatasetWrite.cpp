@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
 
 EDatabaseError DatasetError(const QSqlError& e)
@@ -63,7 +64,8 @@ bool detectSingleTable(const QString& sql, QString& table, QString& alias)
     static const QRegularExpression re(
         R"(^\s*select\s.+?\sfrom\s+(`?[\w$]+`?(?:\.`?[\w$]+`?)?)(?:\s+(?:as\s+)?(?!where\b|order\b|group\b|limit\b|having\b)(\w+))?\s*(?:(?:where|order|group|limit|having)\b.*)?;?\s*$)",
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression joins(R"(\bjoin\b|\bfrom\s+[^()]*?,)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joins(R"(\bjoin\b|\bfrom\s+[^()]*?,)",
+                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(sql);
     if (!m.hasMatch() || joins.match(sql).hasMatch())
         return false;
@@ -304,7 +306,8 @@ QString TKwDataset::expandStatement(const QString& statement) const
             out += c;
             continue;
         }
-        const bool param = c == ':' && i + 1 < n && (statement[i + 1].isLetter() || statement[i + 1] == '_') &&
+        const bool param = c == ':' && i + 1 < n &&
+                           (statement[i + 1].isLetter() || statement[i + 1] == '_') &&
                            (i == 0 || statement[i - 1] != ':');
         if (!param) {
             out += c;
@@ -342,7 +345,8 @@ QStringList TKwDataset::tableFieldsForWrite() const
     QStringList out;
     for (int i = 0; i < fieldCount(); ++i) {
         const QString& t = m_fieldTables[i];
-        if (t.compare(bare, Qt::CaseInsensitive) == 0 || (!alias.isEmpty() && t.compare(alias, Qt::CaseInsensitive) == 0))
+        if (t.compare(bare, Qt::CaseInsensitive) == 0 ||
+            (!alias.isEmpty() && t.compare(alias, Qt::CaseInsensitive) == 0))
             out << field(i)->fieldName();
     }
     return out;
@@ -359,8 +363,8 @@ QString TKwDataset::generatedInsert() const
         cols << quoteIdent(name);
         vals << sqlLiteral(*f, v);
     }
-    return "INSERT INTO " + quoteIdent(updateTable()) + " (" + cols.join(", ") + ") VALUES (" + vals.join(", ") +
-           ")";
+    return "INSERT INTO " + quoteIdent(updateTable()) + " (" + cols.join(", ") + ") VALUES (" +
+           vals.join(", ") + ")";
 }
 
 QString TKwDataset::generatedUpdate() const
@@ -385,7 +389,8 @@ QString TKwDataset::generatedUpdate() const
         const QVariant old = oldValue(f->index());
         where << (old.isNull() ? quoteIdent(k) + " is null" : quoteIdent(k) + "=" + sqlLiteral(*f, old));
     }
-    return "UPDATE " + quoteIdent(updateTable()) + " SET " + sets.join(", ") + " WHERE " + where.join(" AND ");
+    return "UPDATE " + quoteIdent(updateTable()) + " SET " + sets.join(", ") + " WHERE " +
+           where.join(" AND ");
 }
 
 QString TKwDataset::generatedDelete() const

@@ -2,16 +2,13 @@
 
 #include "db/KwDataset.h"
 #include "util/KwExceptions.h"
+#include "util/KwFunctions.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace {
-
-const char* const kLongDays[] = {"Ahad", "Senin", "Selasa", "Rabu", "Kamis", "Jumat", "Sabtu"};
-const char* const kLongMonths[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                                   "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
 
 // Splits "-001234.5600" into sign, integer digits (no leading zeros) and fraction digits.
 bool splitNumber(const QString& plain, bool& negative, QString& intPart, QString& fracPart)
@@ -166,63 +163,7 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
 {
     if (!value.isValid())
         return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
-    const QLocale loc;
-    QString out;
-    const int n = pattern.size();
-    int i = 0;
-    bool lastWasHour = false;
-    auto runOf = [&](QChar c) {
-        int j = i;
-        while (j < n && pattern[j].toLower() == c)
-            ++j;
-        return j - i;
-    };
-    while (i < n) {
-        const QChar c = pattern[i];
-        const QChar lc = c.toLower();
-        if (c == '\'' || c == '"') {
-            const int end = pattern.indexOf(c, i + 1);
-            const int stop = end < 0 ? n : end;
-            out += pattern.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        const int run = runOf(lc);
-        if (lc == 'd') {
-            if (run >= 4)
-                out += kLongDays[d.dayOfWeek() % 7];
-            else if (run == 3)
-                out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else
-                out += run == 2 ? QString("%1").arg(d.day(), 2, 10, QChar('0')) : QString::number(d.day());
-            lastWasHour = false;
-        } else if (lc == 'm') {
-            if (lastWasHour && run <= 2) // "hh:mm" means minutes
-                out += run == 2 ? QString("%1").arg(t.minute(), 2, 10, QChar('0')) : QString::number(t.minute());
-            else if (run >= 4)
-                out += kLongMonths[d.month() - 1];
-            else if (run == 3)
-                out += loc.monthName(d.month(), QLocale::ShortFormat);
-            else
-                out += run == 2 ? QString("%1").arg(d.month(), 2, 10, QChar('0')) : QString::number(d.month());
-            lastWasHour = false;
-        } else if (lc == 'y') {
-            out += run <= 2 ? QString("%1").arg(d.year() % 100, 2, 10, QChar('0')) : QString::number(d.year());
-        } else if (lc == 'h') {
-            out += run >= 2 ? QString("%1").arg(t.hour(), 2, 10, QChar('0')) : QString::number(t.hour());
-            lastWasHour = true;
-        } else if (lc == 'n') {
-            out += run >= 2 ? QString("%1").arg(t.minute(), 2, 10, QChar('0')) : QString::number(t.minute());
-        } else if (lc == 's') {
-            out += run >= 2 ? QString("%1").arg(t.second(), 2, 10, QChar('0')) : QString::number(t.second());
-        } else {
-            out += QString(run, c);
-        }
-        i += run;
-    }
-    return out;
+    return FormatDateTime(pattern, value);
 }
 
 } // namespace KwFormat
@@ -405,7 +346,8 @@ QVariant TKwField::coerce(const QVariant& v) const
     if (isText && m_type != TKwFieldType::String && v.toString().trimmed().isEmpty())
         return QVariant();
     auto bad = [&]() {
-        return EKwError(QStringLiteral("'%1' bukan nilai yang sah untuk %2").arg(v.toString(), displayLabel()));
+        return EKwError(
+            QStringLiteral("'%1' bukan nilai yang sah untuk %2").arg(v.toString(), displayLabel()));
     };
     bool ok = true;
     switch (m_type) {

@@ -10,7 +10,8 @@ class TKwDataset;
 
 // The kind of a column as the program treats it. Decimal columns keep the server's exact
 // text (QString in the QVariant, "1234.5000"), never a double.
-enum class TKwFieldType {
+enum class TKwFieldType
+{
     String,
     SmallInt, // TINYINT, SMALLINT: flags and small counts, shown unformatted
     Integer,  // MEDIUMINT, INT, YEAR
@@ -91,6 +92,6 @@ namespace KwFormat {
 // grouping). Exact: works on the digits, never through double.
 QString formatNumberText(const QString& plain, const QString& pattern);
 // Writes a date-time with a pattern such as "dd MMM yyyy HH:nn" or "dddd, dd mmmm yyyy"; long
-// day and month names are Indonesian, short ones the workstation's.
+// day and month names follow SetIndonesianNames, short ones are the workstation's.
 QString formatDateTime(const QString& pattern, const QDateTime& value);
 } // namespace KwFormat

@@ -7,8 +7,18 @@
 
 namespace {
 
-struct Token {
-    enum Kind { Ident, Text, Number, Op, LParen, RParen, End } kind;
+struct Token
+{
+    enum Kind
+    {
+        Ident,
+        Text,
+        Number,
+        Op,
+        LParen,
+        RParen,
+        End
+    } kind;
     QString text;
 };
 
@@ -103,7 +113,8 @@ public:
 private:
     bool isWord(const char* w) const
     {
-        return m_t[m_i].kind == Token::Ident && m_t[m_i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return m_t[m_i].kind == Token::Ident &&
+               m_t[m_i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
     Pred orExpr()
@@ -192,10 +203,12 @@ private:
     {
         const int idx = f.index();
         if (op == "like") {
-            QString rx = QRegularExpression::escape(literal);
-            rx.replace("%", ".*").replace("_", ".");
+            QString rx;
+            for (const QChar c : literal)
+                rx += c == '%' ? QStringLiteral(".*")
+                               : (c == '_' ? QStringLiteral(".") : QRegularExpression::escape(c));
             const QRegularExpression re("^" + rx + "$", QRegularExpression::CaseInsensitiveOption |
-                                                           QRegularExpression::DotMatchesEverythingOption);
+                                                            QRegularExpression::DotMatchesEverythingOption);
             return [idx, re, &f](const TKwRecord& r) {
                 const QVariant& v = r.value(idx);
                 return !v.isNull() && re.match(f.plainText(v)).hasMatch();
