@@ -17,18 +17,17 @@ struct ParsedLine
     QStringList Arguments;
 };
 
-// Splits the command line; throws EKwError on a wrong option.
+// Splits the command line: the connection options may stand before or after the command;
+// whatever else follows the command is its own. Throws EKwError on a wrong option.
 ParsedLine Parse(const QStringList& arguments)
 {
     ParsedLine line;
-    const QList<QPair<QString, QString*>> valued = {
-        {"--host", &line.Host}, {"--port", &line.Port}, {"--user", &line.User}, {"--database", &line.Database}};
+    const QList<QPair<QString, QString*>> valued = {{"--host", &line.Host},
+                                                    {"--port", &line.Port},
+                                                    {"--user", &line.User},
+                                                    {"--database", &line.Database}};
     for (int i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments[i];
-        if (!line.Command.isEmpty()) {
-            line.Arguments << arg;
-            continue;
-        }
         if (arg == "--force") {
             line.Force = true;
             continue;
@@ -51,9 +50,12 @@ ParsedLine Parse(const QStringList& arguments)
         }
         if (matched)
             continue;
-        if (arg.startsWith("-"))
+        if (!line.Command.isEmpty())
+            line.Arguments << arg; // the command's own arguments and options
+        else if (arg.startsWith("-"))
             throw EKwError("Pilihan tidak dikenal: " + arg);
-        line.Command = arg;
+        else
+            line.Command = arg;
     }
     return line;
 }
@@ -73,11 +75,19 @@ AdminOptions Resolve(const ParsedLine& line)
         if (!ok || options.Port <= 0 || options.Port > 65535)
             throw EKwError("Port tidak valid: " + line.Port);
     }
-    options.Password =
-        qEnvironmentVariableIsSet(PasswordVariable) ? qEnvironmentVariable(PasswordVariable) : KwDB->Password();
+    options.Password = qEnvironmentVariableIsSet(PasswordVariable) ? qEnvironmentVariable(PasswordVariable)
+                                                                   : KwDB->Password();
     options.Force = line.Force;
     options.Arguments = line.Arguments;
     return options;
+}
+
+const AdminCommand* Find(const QString& name, const QList<AdminCommand>& commands)
+{
+    for (const AdminCommand& command : commands)
+        if (name == command.Name)
+            return &command;
+    return nullptr;
 }
 
 QString Usage(const QList<AdminCommand>& commands)
@@ -112,9 +122,7 @@ int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, 
     const AdminCommand* chosen = nullptr;
     try {
         const ParsedLine line = Parse(arguments);
-        for (const AdminCommand& command : commands)
-            if (line.Command == command.Name)
-                chosen = &command;
+        chosen = Find(line.Command, commands);
         if (!chosen) {
             if (!line.Command.isEmpty())
                 err << "Perintah tidak dikenal: " << line.Command << "\n";
@@ -134,6 +142,15 @@ int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, 
     } catch (const std::exception& e) {
         err << ErrorText(e) << "\n";
         return aeFailed;
+    }
+}
+
+const AdminCommand* FindAdminCommand(const QStringList& arguments, const QList<AdminCommand>& commands)
+{
+    try {
+        return Find(Parse(arguments).Command, commands);
+    } catch (const EKwError&) {
+        return nullptr;
     }
 }
 

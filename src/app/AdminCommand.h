@@ -7,6 +7,7 @@
 
 // The command line of tokora-admin:
 //   tokora-admin [--host H] [--port P] [--user U] [--database D] [--force] COMMAND [ARG...]
+// (the connection options may also follow the command)
 // The password comes only from the environment variable TOKORA_DB_PASSWORD. Options not
 // given come from "setting.ini" beside the program, then from the connection defaults.
 
@@ -31,6 +32,7 @@ struct AdminCommand
     const char* Name;
     const char* Usage; // one line for the help text
     AdminCommandFunction Run;
+    bool NeedsGui = false; // renders documents: runs under a (display-less) GUI application
 };
 
 // Exit statuses.
@@ -45,6 +47,9 @@ enum AdminExit
 // file and the environment, runs the named command and reports errors on err.
 int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, QTextStream& out,
              QTextStream& err);
+
+// The command named on the command line, or null.
+const AdminCommand* FindAdminCommand(const QStringList& arguments, const QList<AdminCommand>& commands);
 
 // Opens the program's connection with the options on the given database.
 void AdminConnect(const AdminOptions& options, const QString& database);

@@ -5,9 +5,10 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <memory>
 
-// Every command of tokora-admin; a new command is one line here and a function in its
-// own file.
+// Every command of tokora-admin: a new command is a function in its own file (see
+// AdminCommand.h) and one line here. Commands that print set NeedsGui.
 static const QList<AdminCommand> Commands = {
     {"create", "create    membuat database baru lengkap dengan tabel, prosedur dan data awal", AdminCreate},
     {"upgrade", "upgrade   memperbarui struktur database seperti saat program dimulai", AdminUpgrade},
@@ -15,16 +16,24 @@ static const QList<AdminCommand> Commands = {
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
     // Commands that render documents need a GUI application; none needs a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    const AdminCommand* command = FindAdminCommand(arguments, Commands);
+    if (command && command->NeedsGui) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("tokora-admin");
     SetAppDirs(QCoreApplication::applicationDirPath());
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
     return RunAdmin(arguments, Commands, out, err);
 }

@@ -43,9 +43,9 @@ QString DatabaseCreator::CreateScript(const QString& database)
 QString DatabaseCreator::AppLogSQL()
 {
     return " INSERT INTO `applog` (aid,aname,aver,adate,aupdate,h) VALUES " + CRLF + "    (1,'" +
-           QString(AppName) + "'," + QuotedSQL(SchemaVersion) + ",current_timestamp,current_timestamp," + CRLF +
-           "    md5(concat_ws('|',aname,aver,(cast(time_to_sec(current_timestamp)as char) ) ) ) )" + CRLF +
-           " ON DUPLICATE KEY UPDATE aupdate=values(aupdate), h=values(h);";
+           QString(AppName) + "'," + QuotedSQL(SchemaVersion) + ",current_timestamp,current_timestamp," +
+           CRLF + "    md5(concat_ws('|',aname,aver,(cast(time_to_sec(current_timestamp)as char) ) ) ) )" +
+           CRLF + " ON DUPLICATE KEY UPDATE aupdate=values(aupdate), h=values(h);";
 }
 
 QString DatabaseCreator::SeedScript()

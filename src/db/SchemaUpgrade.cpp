@@ -13,9 +13,9 @@ const QDate SchemaUpgrade::NullableReturnUnit(2016, 1, 25);
 const QDate SchemaUpgrade::Exchanges(2016, 1, 27);
 
 namespace {
-const QStringList ExchangeTables = {"penukaran_pelanggan",  "penukaran_pelanggan_bs",
+const QStringList ExchangeTables = {"penukaran_pelanggan",          "penukaran_pelanggan_bs",
                                     "penukaran_pelanggan_standart", "penukaran_supplier",
-                                    "penukaran_supplier_bs", "penukaran_supplier_standart"};
+                                    "penukaran_supplier_bs",        "penukaran_supplier_standart"};
 const QStringList ExchangeProcedures = {"sp_kartu_stok_penukaran_pelanggan",
                                         "sp_kartu_stok_penukaran_supplier"};
 
@@ -34,9 +34,9 @@ QString CreateTableIfNotExists(const QStringList& schema, const QString& table)
 // The CREATE PROCEDURE statement of a procedure, taken from the procedure script.
 QString CreateProcedure(const QStringList& procedures, const QString& name)
 {
-    const QRegularExpression head(
-        "^\\s*CREATE\\s+(DEFINER\\s*=\\s*\\S+\\s+)?PROCEDURE\\s+`?" + name + "`?\\s*\\(",
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression head("^\\s*CREATE\\s+(DEFINER\\s*=\\s*\\S+\\s+)?PROCEDURE\\s+`?" + name +
+                                      "`?\\s*\\(",
+                                  QRegularExpression::CaseInsensitiveOption);
     for (const QString& statement : procedures) {
         // Comments may stand before the statement.
         QString text = statement;
@@ -69,12 +69,14 @@ SchemaUpgrade::Plan SchemaUpgrade::Collect(const QDateTime& stamp)
 {
     Plan plan;
     if (Applies(ParentCategories, stamp)) {
-        plan.Statements << " ALTER TABLE kategori  ADD COLUMN idparent INT(11) DEFAULT 0  NULL AFTER kategori;";
+        plan.Statements
+            << " ALTER TABLE kategori  ADD COLUMN idparent INT(11) DEFAULT 0  NULL AFTER kategori;";
         plan.ReinstallProcedures = true;
     }
     if (Applies(NullableReturnUnit, stamp))
-        plan.Statements << " ALTER TABLE `returterima_detail`       CHANGE `idsatuan` `idsatuan` INT(11) NULL  "
-                           "AFTER `qty`;";
+        plan.Statements
+            << " ALTER TABLE `returterima_detail`       CHANGE `idsatuan` `idsatuan` INT(11) NULL  "
+               "AFTER `qty`;";
     if (Applies(Exchanges, stamp))
         plan.Statements << ExchangeStatements();
     return plan;
@@ -130,8 +132,9 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
 
 QString SchemaUpgrade::AppLogSQL()
 {
-    return " INSERT INTO `applog` (aid, aname, aver, aupdate, h) VALUES     (1,'" + QString(DatabaseCreator::AppName) +
-           "'," + QuotedSQL(DatabaseCreator::SchemaVersion) + ",current_timestamp," +
+    return " INSERT INTO `applog` (aid, aname, aver, aupdate, h) VALUES     (1,'" +
+           QString(DatabaseCreator::AppName) + "'," + QuotedSQL(DatabaseCreator::SchemaVersion) +
+           ",current_timestamp," +
            "   md5(concat_ws('|',aname,aver,(cast(time_to_sec(current_timestamp)as char) ) ) ) ) " +
            " ON DUPLICATE KEY UPDATE aupdate=current_timestamp, h=values(h);";
 }

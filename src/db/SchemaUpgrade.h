@@ -24,8 +24,8 @@ public:
 
     struct Result
     {
-        int Collected = 0;   // statements collected (0: the schema was current)
-        QStringList Errors;  // messages of the statements that failed and were skipped
+        int Collected = 0;  // statements collected (0: the schema was current)
+        QStringList Errors; // messages of the statements that failed and were skipped
     };
 
     // The stamp (applog.aupdate of row 1); a null QDateTime when the table or row is

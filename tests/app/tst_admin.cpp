@@ -16,7 +16,8 @@ class TestAdmin : public QObject
     QTemporaryDir m_appDir;
     QStringList m_dropAtEnd;
 
-    const QList<AdminCommand> m_commands = {{"create", "create", AdminCreate}, {"upgrade", "upgrade", AdminUpgrade}};
+    const QList<AdminCommand> m_commands = {{"create", "create", AdminCreate},
+                                            {"upgrade", "upgrade", AdminUpgrade}};
 
     QString newName(const QString& prefix)
     {
@@ -27,8 +28,8 @@ class TestAdmin : public QObject
 
     QStringList serverOptions(const QString& database)
     {
-        return {"--host", TestServer::host(), "--port", QString::number(TestServer::port()), "--user",
-                TestServer::user(), "--database", database};
+        return {"--host", TestServer::host(), "--port",     QString::number(TestServer::port()),
+                "--user", TestServer::user(), "--database", database};
     }
 
     struct Outcome
@@ -50,8 +51,10 @@ class TestAdmin : public QObject
 
     int tableCount(const QString& database)
     {
-        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), "mysql", TestServer::password());
-        return KwDB->GetInt("select count(*) from information_schema.tables where table_schema='" + database + "'");
+        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), "mysql",
+                        TestServer::password());
+        return KwDB->GetInt("select count(*) from information_schema.tables where table_schema='" + database +
+                            "'");
     }
 
 private slots:
@@ -76,7 +79,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no command") << QStringList{} << "Pemakaian";
         QTest::newRow("unknown command") << QStringList{"hapus"} << "Perintah tidak dikenal: hapus";
-        QTest::newRow("unknown option") << QStringList{"--verbose", "create"} << "Pilihan tidak dikenal: --verbose";
+        QTest::newRow("unknown option")
+            << QStringList{"--verbose", "create"} << "Pilihan tidak dikenal: --verbose";
         QTest::newRow("password option") << QStringList{"--password", "x", "create"} << "TOKORA_DB_PASSWORD";
         QTest::newRow("missing value") << QStringList{"create", "--port"} << "Pemakaian";
         QTest::newRow("bad port") << QStringList{"--port", "abc", "upgrade"} << "Port tidak valid: abc";
@@ -104,12 +108,14 @@ private slots:
         outcome = run(serverOptions(name) << "create");
         QCOMPARE(outcome.status, int(aeFailed));
         QVERIFY2(outcome.err.contains("sudah berisi tabel"), qPrintable(outcome.err));
-        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name, TestServer::password());
+        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
+                        TestServer::password());
         QCOMPARE(KwDB->GetInt("select count(*) from gudang"), 1);
 
         outcome = run(QStringList{"--force"} << serverOptions(name) << "create");
         QVERIFY2(outcome.status == aeOk, qPrintable(outcome.err));
-        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name, TestServer::password());
+        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
+                        TestServer::password());
         QCOMPARE(KwDB->GetInt("select count(*) from gudang"), 0);
     }
 
@@ -123,9 +129,11 @@ private slots:
         outcome = run(serverOptions(name) << "upgrade");
         QCOMPARE(outcome.status, int(aeOk));
         QVERIFY(outcome.out.contains("sudah terbaru"));
-        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name, TestServer::password());
+        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
+                        TestServer::password());
         QCOMPARE(KwDB->GetInt("select count(*) from applog"), 1);
-        QCOMPARE(KwDB->GetString("select group_concat(idnomor order by idnomor) from tempnomor"), QString("13,14"));
+        QCOMPARE(KwDB->GetString("select group_concat(idnomor order by idnomor) from tempnomor"),
+                 QString("13,14"));
     }
 
     void passwordComesFromTheEnvironment()
@@ -139,8 +147,9 @@ private slots:
 
     void unsetOptionsComeFromTheSettingsFile()
     {
+        // Server, port, user and database from the file; the password from the environment
+        // (the file's is wrong): the server then only misses the database.
         const QString name = newName("adminini");
-        QCOMPARE(run(serverOptions(name) << "create").status, int(aeOk));
         KwDB->SetHost(TestServer::host());
         KwDB->SetPort(TestServer::port());
         KwDB->SetUser(TestServer::user());
@@ -152,26 +161,40 @@ private slots:
 
         const Outcome outcome = run({"upgrade"});
         QFile::remove(AppDir + "setting.ini");
-        QVERIFY2(outcome.status == aeOk, qPrintable(outcome.err));
-        QCOMPARE(KwDB->Database(), name);
+        QCOMPARE(outcome.status, int(aeFailed));
+        QVERIFY2(outcome.err.contains("1049") && outcome.err.contains(name), qPrintable(outcome.err));
     }
 
     // The real program: exit status and message on stderr.
+    void programExitStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password option")
+            << QStringList{"--password=x", "create"} << int(aeUsage) << "TOKORA_DB_PASSWORD";
+        QTest::newRow("database with tables")
+            << QStringList{"create"} << int(aeFailed) << "sudah berisi tabel";
+    }
+
     void programExitStatus()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
         const QString program = QCoreApplication::applicationDirPath() + "/../tokora-admin";
         if (!QFile::exists(program))
             QSKIP("tokora-admin is not built");
-        const QString name = newName("adminexe");
-        QProcess process;
-        process.start(program, serverOptions(name) << "create");
-        QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitCode(), 0);
+        const QString name = TestServer::createDatabase("adminexe");
+        m_dropAtEnd << name;
+        TestServer::adminExec("create table `" + name + "`.catatan (isi int)");
 
-        process.start(program, serverOptions(name) << "create");
+        QProcess process;
+        process.start(program, serverOptions(name) + arguments);
         QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitCode(), int(aeFailed));
-        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("sudah berisi tabel"));
+        QCOMPARE(process.exitCode(), status);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 };
 

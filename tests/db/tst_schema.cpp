@@ -54,18 +54,23 @@ class TestSchema : public QObject
                 lines << line;
         };
         add("select concat(table_name,'!',engine,'|',table_collation,'|',create_options) "
-            "from information_schema.tables where table_schema=" + schema);
+            "from information_schema.tables where table_schema=" +
+            schema);
         add("select concat(table_name,'.',column_name,'|',column_type,'|',is_nullable,'|',"
-            "ifnull(column_default,''),'|',extra) from information_schema.columns where table_schema=" + schema);
+            "ifnull(column_default,''),'|',extra) from information_schema.columns where table_schema=" +
+            schema);
         add("select concat(table_name,'#',index_name,'|',non_unique,'|',"
             "group_concat(column_name order by seq_in_index)) from information_schema.statistics "
-            "where table_schema=" + schema + " group by table_name,index_name,non_unique");
-        add("select concat(k.table_name,'>',k.constraint_name,'|',k.column_name,'|',k.referenced_table_name,'.',"
+            "where table_schema=" +
+            schema + " group by table_name,index_name,non_unique");
+        add("select "
+            "concat(k.table_name,'>',k.constraint_name,'|',k.column_name,'|',k.referenced_table_name,'.',"
             "k.referenced_column_name,'|',r.delete_rule,'|',r.update_rule) "
             "from information_schema.key_column_usage k join information_schema.referential_constraints r "
             "on r.constraint_schema=k.constraint_schema and r.table_name=k.table_name "
             "and r.constraint_name=k.constraint_name "
-            "where k.table_schema=" + schema + " and k.referenced_table_name is not null");
+            "where k.table_schema=" +
+            schema + " and k.referenced_table_name is not null");
         return lines;
     }
 
@@ -104,7 +109,9 @@ private slots:
         missing.sort();
         extra.sort();
         if (!missing.isEmpty() || !extra.isEmpty())
-            qWarning().noquote() << "missing:\n" << missing.join('\n') << "\nunexpected:\n" << extra.join('\n');
+            qWarning().noquote() << "missing:\n"
+                                 << missing.join('\n') << "\nunexpected:\n"
+                                 << extra.join('\n');
         QVERIFY(missing.isEmpty() && extra.isEmpty());
         QCOMPARE(column("select count(*) from information_schema.tables where table_schema='" + m_name + "'"),
                  QStringList{"54"});
@@ -121,9 +128,16 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("jenistransaksi")
             << "select concat(id,':',jenistransaksi) from jenistransaksi order by id"
-            << QStringList{"1:Penjualan", "2:Pembelian", "3:Mutasi Barang", "4:Penyesuaian", "5:Retur Beli",
-                           "6:Retur Jual", "7:Pengembalian ke Supplier", "8:Penukaran dari Supplier",
-                           "9:Pengembalian dari Pelanggan", "10:Penukaran ke Pelanggan"};
+            << QStringList{"1:Penjualan",
+                           "2:Pembelian",
+                           "3:Mutasi Barang",
+                           "4:Penyesuaian",
+                           "5:Retur Beli",
+                           "6:Retur Jual",
+                           "7:Pengembalian ke Supplier",
+                           "8:Penukaran dari Supplier",
+                           "9:Pengembalian dari Pelanggan",
+                           "10:Penukaran ke Pelanggan"};
         QTest::newRow("user_level") << "select concat(idlevel,':',namalevel) from user_level order by idlevel"
                                     << QStringList{"1:Administrator", "2:Kasir"};
         QTest::newRow("user")
@@ -140,14 +154,15 @@ private slots:
             << QStringList{"1:Stok Awal", "2:Adjusment", "3:Hilang", "4:Ralat", "5:Stok Opname"};
         QTest::newRow("termin")
             << "select concat_ws(':',idtermin,termin,hari,bulan,tahun) from termin order by idtermin"
-            << QStringList{"1:Tunai:0:0:0",          "2:Kredit 3 Hari:3:0:0",  "3:Kredit 7 Hari:7:0:0",
+            << QStringList{"1:Tunai:0:0:0",           "2:Kredit 3 Hari:3:0:0",  "3:Kredit 7 Hari:7:0:0",
                            "4:Kredit 14 Hari:14:0:0", "5:Kredit 1 Bulan:0:1:0", "6:Kredit 3 Bulan:0:3:0",
                            "7:Kredit 6 Bulan:0:6:0",  "8:Kredit 1 Tahun:0:0:1"};
         // The seed script empties applog after the stamp is written; counters come later.
         QTest::newRow("applog") << "select count(*) from applog" << QStringList{"0"};
         QTest::newRow("tempnomor") << "select count(*) from tempnomor" << QStringList{"0"};
         QTest::newRow("rights")
-            << "select concat_ws(':',idlevel,count(*),sum(status),sum(tambah),sum(ubah),sum(hapus),sum(cetak),"
+            << "select "
+               "concat_ws(':',idlevel,count(*),sum(status),sum(tambah),sum(ubah),sum(hapus),sum(cetak),"
                "min(idmenu),max(idmenu)) from user_hakakses group by idlevel order by idlevel"
             << QStringList{"1:30:30:30:30:30:30:1:30", "2:1:1:1:1:1:1:19:19"};
         QTest::newRow("empty tables")
@@ -248,7 +263,9 @@ private slots:
         QTest::addColumn<bool>("category");
         QTest::addColumn<bool>("returnUnit");
         QTest::addColumn<bool>("exchanges");
-        auto at = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+        auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+            return QDateTime(QDate(y, m, d), QTime(h, min));
+        };
         QTest::newRow("no stamp") << QDateTime() << true << true << true << true;
         QTest::newRow("before all") << at(2015, 11, 25, 23, 59) << true << true << true << true;
         QTest::newRow("on the first date") << at(2015, 11, 26) << false << false << true << true;
@@ -306,8 +323,9 @@ private slots:
         const QString name = createFresh("schemaold");
         // The shape of a database from before the exchanges and category tree.
         ExecSQL("set foreign_key_checks=0");
-        for (const QString& table : {"penukaran_pelanggan", "penukaran_pelanggan_bs", "penukaran_pelanggan_standart",
-                                     "penukaran_supplier", "penukaran_supplier_bs", "penukaran_supplier_standart"})
+        for (const char* table :
+             {"penukaran_pelanggan", "penukaran_pelanggan_bs", "penukaran_pelanggan_standart",
+              "penukaran_supplier", "penukaran_supplier_bs", "penukaran_supplier_standart"})
             ExecSQL(QString("drop table `%1`").arg(table));
         ExecSQL("set foreign_key_checks=1");
         ExecSQL("alter table kategori drop column idparent");
@@ -333,7 +351,8 @@ private slots:
         ExecSQL("alter table kategori drop column idparent");
         ExecSQL("insert into applog (aid, aname, aver, aupdate) values (1, 'tokorav2', '2.0', '2016-01-01')");
         const SchemaUpgrade::Result result = SchemaUpgrade::Run();
-        QCOMPARE(result.Collected, SchemaUpgrade::Collect(QDateTime(QDate(2016, 1, 1), QTime(0, 0))).Statements.size());
+        QCOMPARE(result.Collected,
+                 SchemaUpgrade::Collect(QDateTime(QDate(2016, 1, 1), QTime(0, 0))).Statements.size());
         // The category change belongs to an earlier date and is not made again.
         QCOMPARE(KwDB->GetInt("select count(*) from information_schema.columns where table_schema=database() "
                               "and table_name='kategori' and column_name='idparent'"),
