@@ -2,8 +2,8 @@
 
 #include "access/EnsureRights.h"
 #include "db/KwDBModule.h"
-#include "db/KwUtilBridge.h"
 #include "db/SqlScripts.h"
+#include "util/KwFunctions.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");

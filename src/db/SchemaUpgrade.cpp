@@ -3,10 +3,9 @@
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/KwScriptRunner.h"
-#include "db/KwUtilBridge.h"
+#include "db/ProcedureScript.h"
 #include "db/SqlScripts.h"
-
-#include <QRegularExpression>
+#include "util/KwFunctions.h"
 
 const QDate SchemaUpgrade::ParentCategories(2015, 11, 26);
 const QDate SchemaUpgrade::NullableReturnUnit(2016, 1, 25);
@@ -31,22 +30,6 @@ QString CreateTableIfNotExists(const QStringList& schema, const QString& table)
     return QString();
 }
 
-// The CREATE PROCEDURE statement of a procedure, taken from the procedure script.
-QString CreateProcedure(const QStringList& procedures, const QString& name)
-{
-    const QRegularExpression head("^\\s*CREATE\\s+(DEFINER\\s*=\\s*\\S+\\s+)?PROCEDURE\\s+`?" + name +
-                                      "`?\\s*\\(",
-                                  QRegularExpression::CaseInsensitiveOption);
-    for (const QString& statement : procedures) {
-        // Comments may stand before the statement.
-        QString text = statement;
-        text.remove(QRegularExpression("^\\s*(/\\*[^!].*?\\*/|--[^\\n]*\\n|#[^\\n]*\\n)*",
-                                       QRegularExpression::DotMatchesEverythingOption));
-        if (head.match(text).hasMatch())
-            return text.trimmed();
-    }
-    return QString();
-}
 } // namespace
 
 bool SchemaUpgrade::Applies(const QDate& change, const QDateTime& stamp)
@@ -92,13 +75,12 @@ QStringList SchemaUpgrade::ExchangeStatements()
     for (const QString& table : ExchangeTables)
         statements << CreateTableIfNotExists(schema, table);
 
-    const QStringList procedures = TKwScriptRunner::Split(SqlScripts::Procedures(), "$$");
     for (const QString& name : ExchangeProcedures) {
         // Never drop a procedure that cannot be created again.
-        const QString create = CreateProcedure(procedures, name);
-        if (create.isEmpty())
+        const QStringList dropAndCreate = ProcedureScript::StatementsOf(name);
+        if (dropAndCreate.size() != 2)
             continue;
-        statements << "DROP PROCEDURE IF EXISTS  `" + name + "`" << create;
+        statements << "DROP PROCEDURE IF EXISTS  `" + name + "`" << dropAndCreate[1];
     }
 
     statements << "INSERT INTO tempnomor VALUES (\"13\",\"TukarPelanggan\",0,\"PP\");"

@@ -1,6 +1,7 @@
 #include "db/SqlScripts.h"
 
 #include "db/KwScriptRunner.h"
+#include "db/ProcedureScript.h"
 
 #include <QFile>
 
@@ -37,7 +38,7 @@ QString Seed()
 
 QString Procedures()
 {
-    return Text("create_procedure.sql");
+    return ProcedureScript::Text();
 }
 
 QString DemoMaster()
