@@ -12,12 +12,32 @@ class TKwField;
 // One column of a grid over a dataset.
 struct TKwColumn
 {
+    TKwColumn() = default;
+    TKwColumn(const QString& field, const QString& caption = QString(), int pixels = 0)
+        : fieldName(field), title(caption), width(pixels)
+    {
+    }
+    // A column kept in the grid (and in the search) but not shown.
+    static TKwColumn Hidden(const QString& field)
+    {
+        TKwColumn c(field);
+        c.visible = false;
+        return c;
+    }
+    // A column drawn as a check box.
+    static TKwColumn Check(const QString& field, const QString& caption = QString(), int pixels = 0)
+    {
+        TKwColumn c(field, caption, pixels);
+        c.checkBox = true;
+        return c;
+    }
+
     QString fieldName;
-    QString title;                // the field name when empty
+    QString title;                // the field's label when empty
+    int width = 0;                // pixels; 0 = share the width
     QString group;                // upper title shared by neighbouring columns (two-level titles)
     bool visible = true;          // hidden columns stay in the model (and in the search)
-    bool checkBox = false;        // drawn as a centred check box: checked for non-zero, greyed for null
-    int width = 0;                // pixels; 0 = share the width
+    bool checkBox = false;        // a centred check box: checked for non-zero, greyed for null
     Qt::Alignment alignment = {}; // by the field's kind when empty
 };
 
