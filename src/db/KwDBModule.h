@@ -118,6 +118,10 @@ QSqlDatabase KwConnection();
 // native error code; 0 when the driver gives none) and the server's message.
 EDatabaseError DatabaseError(const QSqlError& error);
 
+// A forward-only query on the program's connection. Throws EDatabaseError when the module
+// does not exist (code 0) or the connection is not open (code 2006).
+QSqlQuery NewKwQuery();
+
 // Runs one statement (no result set is read). Returns false when the module does not
 // exist; throws EDatabaseError when the server reports an error, also one reported for a
 // later result of the text.

@@ -2,6 +2,7 @@
 
 #include "db/TypeUnit.h"
 #include "printing/KwReportQuery.h"
+#include "util/KwFunctions.h"
 
 #include <QStringList>
 
@@ -11,7 +12,6 @@ struct CompanyQuery
 {
     bool created = false;
     QString sql;
-    QVariantList values;
 };
 
 CompanyQuery& session()
@@ -27,6 +27,16 @@ QString identifier(const QString& name)
     return QLatin1Char('`') + clean + QLatin1Char('`');
 }
 
+// The value as an SQL literal: texts through QuotedSQL (quotes and backslashes escaped),
+// dates as dates.
+QString literal(const QVariant& value)
+{
+    if (value.type() == QVariant::Date || value.type() == QVariant::DateTime)
+        return QStringLiteral("cast(%1 as date)")
+            .arg(QuotedDate(QStringLiteral("yyyy-mm-dd"), value.toDate()));
+    return QuotedSQL(value.toString());
+}
+
 } // namespace
 
 TKwReportTablePtr TKwCompanyDataset::Open(const Columns& columnsAtCreation)
@@ -34,20 +44,13 @@ TKwReportTablePtr TKwCompanyDataset::Open(const Columns& columnsAtCreation)
     CompanyQuery& query = session();
     if (!query.created) {
         QStringList select;
-        QVariantList values;
-        for (const auto& column : columnsAtCreation) {
-            const bool isDate = column.second.type() == QVariant::Date;
-            select << QStringLiteral("cast(? as %1) as %2")
-                          .arg(isDate ? QStringLiteral("date") : QStringLiteral("char"),
-                               identifier(column.first));
-            values << (column.second.isNull() ? QVariant(QString()) : column.second);
-        }
+        for (const auto& column : columnsAtCreation)
+            select << literal(column.second) + QStringLiteral(" as ") + identifier(column.first);
         select << QStringLiteral("(select nilai from setting where nama='logo') as Logo");
         query.sql = QStringLiteral("select ") + select.join(QStringLiteral(", "));
-        query.values = values;
         query.created = true;
     }
-    return KwReportQuery::open(query.sql, query.values);
+    return KwReportQuery::open(query.sql);
 }
 
 TKwCompanyDataset::Columns TKwCompanyDataset::NotaColumns()

@@ -11,8 +11,8 @@
 // The first report of the session creates it with the text columns its caller gives
 // (company name, address, phone; report windows add title, period and user); those
 // values stay as they were for the rest of the session, while every later use re-reads
-// it, so `Logo` (the `setting` row "logo") is always current. The texts travel as bound
-// values, so any character prints as typed.
+// it, so `Logo` (the `setting` row "logo") is always current. The texts are written with
+// the program's safe quoting, so any character (quotes, backslashes) prints as typed.
 class TKwCompanyDataset
 {
 public:

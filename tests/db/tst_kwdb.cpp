@@ -358,6 +358,22 @@ private slots:
         QCOMPARE(KwDB->GetString("select @@character_set_connection"), QString("utf8mb4"));
     }
 
+    void closedConnectionIsReopenedByReporter()
+    {
+        ScriptedMessages messages;
+        KwDB->Disconnect();
+        QVERIFY(!KwDB->Connected());
+        try {
+            ExecSQL("select 1");
+            QFAIL("no error raised");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.code(), 2006);
+            ShowDBError(nullptr, e);
+        }
+        QCOMPARE(messages.texts(), QStringList{"Database terputus, sedang mencoba koneksi ulang"});
+        QVERIFY(KwDB->Connected());
+    }
+
     void reporterOtherErrors_data()
     {
         QTest::addColumn<QString>("kind");

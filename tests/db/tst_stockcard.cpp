@@ -5,6 +5,7 @@
 // Card rows are compared as "item|warehouse|nourut|in|price in|out|price out|kind|saldo".
 
 #include "tst_stockcard_database.h"
+#include "util/KwFunctions.h"
 
 #include <QtTest>
 
@@ -33,9 +34,9 @@ QStringList Pairs()
     return testdb::Rows("SELECT CONCAT(kodebarang, '@', idgudang) FROM barang_stok ORDER BY 1");
 }
 
-void Call(const QString& procedure, const QString& args)
+void Call(const QString& procedure, const QStringList& args)
 {
-    testdb::Exec("CALL " + procedure + "(" + args + ")");
+    CallProc(procedure, args);
 }
 
 // An opening stock written straight into the card (kind 4).
@@ -219,7 +220,7 @@ void TestStockCard::terima()
     OpeningStock("A", 1, 6);
     receipt("RI0000001", 1, {line});
 
-    Call("sp_kartu_stok_terima", "'RI0000001'");
+    Call("sp_kartu_stok_terima", {"'RI0000001'"});
 
     QCOMPARE(Card("RI0000001"), QStringList{row});
     QCOMPARE(testdb::Value("SELECT hargapokok FROM barang WHERE kodebarang = 'A'"), hargapokok);
@@ -238,7 +239,7 @@ void TestStockCard::terimaSetsPricesOfItem()
         "('B', 2, 850, 1)");
     receipt("RI0000002", 2, {"A,1,2,60000,0,0,0,72000", "B,5,1,800,0,0,0,1000"});
 
-    Call("sp_kartu_stok_terima", "'RI0000002'");
+    Call("sp_kartu_stok_terima", {"'RI0000002'"});
 
     QCOMPARE(testdb::Rows("SELECT CONCAT_WS('|', kodebarang, idharga, hargajual, idsatuan) FROM barang_harga "
                           "ORDER BY kodebarang, idharga"),
@@ -269,7 +270,7 @@ void TestStockCard::lineWithoutConversionRowIsBooked()
     QFETCH(QStringList, rows);
     receipt("RI0000003", 1, lines);
 
-    Call("sp_kartu_stok_terima", "'RI0000003'");
+    Call("sp_kartu_stok_terima", {"'RI0000003'"});
 
     QCOMPARE(Card("RI0000003"), rows);
 }
@@ -314,7 +315,7 @@ void TestStockCard::keluar()
                          "diskpersen, disknilai) VALUES ('BK0000001', 1, 'A', %1, %2, %3, %4, %5)")
                      .arg(l[0], l[1], l[2], l[3], l[4]));
 
-    Call("sp_kartu_stok_keluar", "'BK0000001'");
+    Call("sp_kartu_stok_keluar", {"'BK0000001'"});
 
     QCOMPARE(Card("BK0000001"), QStringList{row});
     QCOMPARE(Pairs(), QStringList{"A@1"});
@@ -331,7 +332,7 @@ void TestStockCard::returKeluarIntoNewWarehouse()
     testdb::Exec("INSERT INTO returkeluar_detail (noreturjual, kodebarang, qty, idsatuan) VALUES "
                  "('RK0000001', 'A', 1, 2), ('RK0000001', 'B', 3, 1)");
 
-    Call("sp_kartu_stok_returkeluar", "'RK0000001'");
+    Call("sp_kartu_stok_returkeluar", {"'RK0000001'"});
 
     QCOMPARE(Card("RK0000001"), (QStringList{"A|2|1|12.0000|5000.0000|0.0000|0.0000|6|60000.0000",
                                              "B|2|1|3.0000|900.0000|0.0000|0.0000|6|2700.0000"}));
@@ -341,13 +342,13 @@ void TestStockCard::returKeluarIntoNewWarehouse()
 void TestStockCard::returTerima()
 {
     receipt("RI0000004", 1, {"A,2,2,60000,1000,0,0,80000", "B,10,1,800,0,0,0,1000"});
-    Call("sp_kartu_stok_terima", "'RI0000004'");
+    Call("sp_kartu_stok_terima", {"'RI0000004'"});
     testdb::Exec("INSERT INTO returterima (noreturbeli, tanggal, nofaktur, idgudang, iduser) "
                  "VALUES ('RT0000001', '2026-02-06', 'RI0000004', 1, 1)");
     testdb::Exec("INSERT INTO returterima_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES "
                  "('RT0000001', 'A', 1, 2), ('RT0000001', 'B', 4, 1)");
 
-    Call("sp_kartu_stok_returterima", "'RT0000001'");
+    Call("sp_kartu_stok_returterima", {"'RT0000001'"});
 
     // priced at the receipt's buying price per base unit, without its discounts
     QCOMPARE(Card("RT0000001"), (QStringList{"A|1|2|0.0000|0.0000|12.0000|5000.0000|5|60000.0000",
@@ -365,7 +366,7 @@ void TestStockCard::taking()
         "VALUES ('PY0000001', 1, 'A', 1, 5, 1, 4000), ('PY0000001', 2, 'B', 1, -3, 1, 700), "
         "('PY0000001', 3, 'C', 2, 0, 1, 100), ('PY0000001', 4, 'A', 2, -1, 2, 48000)");
 
-    Call("sp_kartu_stok_taking", "'PY0000001'");
+    Call("sp_kartu_stok_taking", {"'PY0000001'"});
 
     QCOMPARE(Card("PY0000001"), (QStringList{"A|1|1|5.0000|4000.0000|0.0000|0.0000|4|20000.0000",
                                              "B|1|1|0.0000|0.0000|3.0000|700.0000|4|2100.0000",
@@ -404,7 +405,7 @@ void TestStockCard::mutasi()
                          "VALUES ('MT0000001', 'A', %1, %2)")
                      .arg(l[0], l[1]));
 
-    Call("sp_kartu_stok_mutasi", "'MT0000001'");
+    Call("sp_kartu_stok_mutasi", {"'MT0000001'"});
 
     QCOMPARE(Card("MT0000001"), rows);
     // the destination joins the warehouses that keep the item
@@ -440,7 +441,7 @@ void TestStockCard::penukaranPelanggan()
         "INSERT INTO penukaran_pelanggan_standart (nopenukaranpelanggan, kodebarang, nourut, idsatuan, "
         "qty, harga) VALUES ('PP0000001', 'A', 1, 2, 1, 5000), ('PP0000001', 'B', 2, 1, 2, 900)");
 
-    Call("sp_kartu_stok_penukaran_pelanggan", "'PP0000001', '" + jenis + "'");
+    Call("sp_kartu_stok_penukaran_pelanggan", {"'PP0000001'", QuotedSQL(jenis)});
 
     QCOMPARE(Card("PP0000001"), rows);
     QCOMPARE(testdb::Rows("SELECT DISTINCT CONCAT(jenistransaksi, '@', DATE(tanggal)) FROM kartu_stok "
@@ -480,7 +481,7 @@ void TestStockCard::penukaranSupplier()
         "INSERT INTO penukaran_supplier_standart (nopenukaransupplier, kodebarang, nourut, idsatuan, qty, "
         "harga) VALUES ('PS0000001', 'A', 1, 2, 1, 5000)");
 
-    Call("sp_kartu_stok_penukaran_supplier", "'PS0000001', '" + jenis + "'");
+    Call("sp_kartu_stok_penukaran_supplier", {"'PS0000001'", QuotedSQL(jenis)});
 
     QCOMPARE(Card("PS0000001"), rows);
     QCOMPARE(testdb::Rows("SELECT DISTINCT CONCAT(jenistransaksi, '@', DATE(tanggal)) FROM kartu_stok "
@@ -495,13 +496,13 @@ void TestStockCard::penukaranSupplier()
 void TestStockCard::repostingMovesRowsToTheEnd()
 {
     receipt("RI0000005", 1, {"A,10,1,5000,0,0,0,6000"});
-    Call("sp_kartu_stok_terima", "'RI0000005'");
+    Call("sp_kartu_stok_terima", {"'RI0000005'"});
     OpeningStock("A", 1, 4);
 
     // un-posting removes the rows of its kind, posting books them again at the end
     testdb::Exec("DELETE FROM kartu_stok WHERE kodetransaksi = 'RI0000005' AND jenistransaksi = 2");
     QCOMPARE(Balance("A", 1), QString("4.0000"));
-    Call("sp_kartu_stok_terima", "'RI0000005'");
+    Call("sp_kartu_stok_terima", {"'RI0000005'"});
 
     QCOMPARE(Balance("A", 1), QString("14.0000"));
     QCOMPARE(testdb::Rows("SELECT CONCAT(nourut, ':', kodetransaksi) FROM kartu_stok ORDER BY nourut"),
@@ -511,28 +512,41 @@ void TestStockCard::repostingMovesRowsToTheEnd()
 void TestStockCard::documentWithoutLinesFails_data()
 {
     QTest::addColumn<QString>("header");
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("number");
 
     QTest::newRow("terima") << "INSERT INTO terima (nofaktur, idsupplier, tanggal, idgudang) "
                                "VALUES ('X1', 1, '2026-01-01', 1)"
-                            << "sp_kartu_stok_terima('X1')";
+                            << "sp_kartu_stok_terima"
+                            << "X1";
     QTest::newRow("keluar") << "INSERT INTO keluar (nonota, tanggal, idgudang) VALUES ('X2', '2026-01-01', 1)"
-                            << "sp_kartu_stok_keluar('X2')";
+                            << "sp_kartu_stok_keluar"
+                            << "X2";
     QTest::newRow("mutasi")
         << "INSERT INTO mutasistok (nomutasistok, tanggal, idgudang_asal, idgudang_tujuan) "
            "VALUES ('X3', '2026-01-01', 1, 2)"
-        << "sp_kartu_stok_mutasi('X3')";
+        << "sp_kartu_stok_mutasi"
+        << "X3";
     QTest::newRow("unknown number") << "DO 0"
-                                    << "sp_kartu_stok_taking('X4')";
+                                    << "sp_kartu_stok_taking"
+                                    << "X4";
 }
 
 void TestStockCard::documentWithoutLinesFails()
 {
     QFETCH(QString, header);
-    QFETCH(QString, call);
+    QFETCH(QString, procedure);
+    QFETCH(QString, number);
     testdb::Exec(header);
 
-    QCOMPARE(testdb::ErrorCode("CALL " + call), 1048);
+    // the caller's save is rolled back and the error reported like a missing item code
+    int code = 0;
+    try {
+        Call(procedure, {QuotedSQL(number)});
+    } catch (const EDatabaseError& e) {
+        code = e.code();
+    }
+    QCOMPARE(code, 1048);
     QCOMPARE(testdb::Value("SELECT COUNT(*) FROM kartu_stok"), QString("0"));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 // A fresh database on the test server with the program's tables and stored procedures,
-// reached through the program's own connection "kwdb".
+// reached through the program's database module.
 
 #include "TestServer.h"
+#include "db/KwDBModule.h"
 #include "db/ProcedureScript.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,7 +26,7 @@ namespace testdb {
 
 inline QSqlDatabase Connection()
 {
-    return QSqlDatabase::database("kwdb");
+    return KwConnection();
 }
 
 // Runs one statement (and drains its results); throws with the server's message.
@@ -37,18 +37,6 @@ inline void Exec(const QString& sql)
         throw std::runtime_error((sql.left(200) + ": " + q.lastError().text()).toStdString());
     while (q.nextResult()) {
     }
-}
-
-// The server's code of a failing statement, 0 when it succeeds.
-inline int ErrorCode(const QString& sql)
-{
-    QSqlQuery q(Connection());
-    if (q.exec(sql)) {
-        while (q.nextResult()) {
-        }
-        return q.lastError().isValid() ? q.lastError().nativeErrorCode().toInt() : 0;
-    }
-    return q.lastError().nativeErrorCode().toInt();
 }
 
 // Every row of a query as the columns joined by '|', NULL written as "NULL".
@@ -74,44 +62,38 @@ inline QString Value(const QString& sql)
     return rows.isEmpty() ? QString() : rows.first();
 }
 
-// Creates the database, connects "kwdb" to it and installs the schema, the procedures and
-// the seed rows.
+// Creates the database, connects the program's database module to it and installs the
+// schema, the procedures and the seed rows with the program's script runner.
 inline QString Install(const QString& prefix)
 {
     const QString name = TestServer::createDatabase(prefix);
-    QSqlDatabase db = QSqlDatabase::contains("kwdb") ? QSqlDatabase::database("kwdb", false)
-                                                     : QSqlDatabase::addDatabase("QMYSQL", "kwdb");
-    db.setHostName(TestServer::host());
-    db.setPort(TestServer::port());
-    db.setUserName(TestServer::user());
-    db.setPassword(TestServer::password());
-    db.setDatabaseName(name);
-    if (!db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    Exec("SET NAMES utf8mb4");
+    if (!KwDB)
+        new TKwDB;
+    KwDB->SetHost(TestServer::host());
+    KwDB->SetPort(TestServer::port());
+    KwDB->SetUser(TestServer::user());
+    KwDB->SetPassword(TestServer::password());
+    KwDB->SetDatabase(name);
+    KwDB->Connect();
 
     InitSchemaResource();
-    QFile schema(":/sql/create_database.sql");
-    if (!schema.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no schema script");
-    static const QRegularExpression endOfStatement(";\\s*(\\n|$)");
-    for (const QString& statement : QString::fromUtf8(schema.readAll()).split(endOfStatement))
-        if (!statement.trimmed().isEmpty())
-            Exec(statement);
-    for (const QString& statement : ProcedureScript::Statements())
-        Exec(statement);
-    QFile seed(":/sql/kosongkan.sql");
-    if (!seed.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no seed script");
-    for (const QString& statement : QString::fromUtf8(seed.readAll()).split(endOfStatement))
-        if (!statement.trimmed().isEmpty())
-            Exec(statement);
+    for (const auto& [resource, delimiter] : {std::pair<QString, QString>{":/sql/create_database.sql", ";"},
+                                              {":/sql/create_procedure.sql", ProcedureScript::Delimiter},
+                                              {":/sql/kosongkan.sql", ";"}}) {
+        QFile file(resource);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("no script " + resource).toStdString());
+        TKwScriptRunner runner;
+        runner.Script = QString::fromUtf8(file.readAll());
+        runner.Delimiter = delimiter;
+        runner.Execute();
+    }
     return name;
 }
 
 inline void Remove(const QString& name)
 {
-    QSqlDatabase::database("kwdb", false).close();
+    delete KwDB;
     TestServer::dropDatabase(name);
 }
 

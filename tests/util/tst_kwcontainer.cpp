@@ -133,6 +133,10 @@ private slots:
         writeAll(target.filePath("backupdatabase.sql"), "old content to be replaced");
         ExtractFiles(kwb, target.path());
         QCOMPARE(readAll(target.filePath("backupdatabase.sql")), dump);
+        // A dump holds the whole database: only its owner may read it.
+        QCOMPARE(QFile::permissions(target.filePath("backupdatabase.sql")) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
         QCOMPARE(readAll(target.filePath("café.txt")), QByteArray("Latin-1 name"));
         QCOMPARE(readAll(target.filePath("日本.txt")), QByteArray("UTF-8 name"));
         QCOMPARE(filesBelow(target.path()), QStringList({"backupdatabase.sql", "café.txt", "日本.txt"}));
