@@ -222,6 +222,17 @@ private slots:
         ExecSQL("set foreign_key_checks=1");
     }
 
+    void failingScriptNamesItsStatement()
+    {
+        try {
+            SqlScripts::Run("select 1$$\nselect tidak_ada from tidak_ada$$ select 2", "$$");
+            QFAIL("the script did not fail");
+        } catch (const EScriptError& e) {
+            QCOMPARE(e.code(), 1146);
+            QCOMPARE(e.Statement().trimmed(), QString("select tidak_ada from tidak_ada"));
+        }
+    }
+
     void seedKeepsExchangeRows()
     {
         const QString name = createFresh("schemaseed");
