@@ -1,0 +1,98 @@
+// Statement helpers of the database module: every one runs on the program's connection.
+#include "db/KwDBModule.h"
+
+#include <QSqlError>
+
+QSqlDatabase KwConnection()
+{
+    return KwDB ? KwDB->Connection() : QSqlDatabase();
+}
+
+EDatabaseError DatabaseError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().trimmed().toInt(&ok);
+    QString message = error.databaseText().trimmed();
+    if (message.isEmpty())
+        message = error.driverText().trimmed();
+    if (message.isEmpty())
+        message = error.text().trimmed();
+    return EDatabaseError(ok ? code : 0, message);
+}
+
+namespace {
+// Throws when the statement or any later result of its text failed.
+void CheckAllResults(QSqlQuery& q)
+{
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError());
+}
+
+void ExecBuilt(const QString& sql, const QString& table)
+{
+    if (sql.isEmpty())
+        throw EDatabaseError(0, "Perintah SQL untuk tabel " + table +
+                                    " tidak dapat disusun: daftar kolom dan nilai tidak cocok");
+    ExecSQL(sql);
+}
+} // namespace
+
+bool ExecSQL(const QString& sql)
+{
+    if (!KwDB)
+        return false;
+    QSqlQuery q(KwDB->Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError());
+    CheckAllResults(q);
+    return true;
+}
+
+QSqlQuery RunQuery(const QString& sql, bool highPrecision)
+{
+    if (!KwDB)
+        throw EDatabaseError(0, "Modul database belum dibuat");
+    QSqlQuery q(KwDB->Connection());
+    q.setForwardOnly(true);
+    if (highPrecision)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError());
+    return q;
+}
+
+void InsertRow(const QString& table, const QStringList& fields, bool quote, const QStringList& values)
+{
+    TKwSQL builder;
+    builder.Table = table;
+    builder.Quote = quote;
+    builder.SetFields(fields);
+    builder.AddRow(values);
+    ExecBuilt(builder.InsertSQL(), table);
+}
+
+void UpdateRows(const QString& table, const QStringList& fields, bool quote, const QStringList& values,
+                const QStringList& keyFields, const QStringList& keyValues)
+{
+    TKwSQL builder;
+    builder.Table = table;
+    builder.Quote = quote;
+    builder.SetFields(fields);
+    builder.AddRow(values);
+    builder.SetKeyFields(keyFields);
+    builder.SetKeyValues(keyValues);
+    ExecBuilt(builder.UpdateSQL(), table);
+}
+
+void DeleteRows(const QString& table, const QStringList& keyFields, bool quote, const QStringList& keyValues)
+{
+    TKwSQL builder;
+    builder.Table = table;
+    builder.Quote = quote;
+    builder.SetKeyFields(keyFields);
+    builder.SetKeyValues(keyValues);
+    ExecBuilt(builder.DeleteSQL(), table);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+// The database module: the program's one connection (the Qt SQL connection "kwdb"),
+// its settings file, the server clock, statement helpers and the error reporter.
+
+#include "db/KwProc.h"
+#include "db/KwSQL.h"
+#include "db/KwScriptRunner.h"
+#include "db/KwTransaction.h"
+#include "util/KwExceptions.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <exception>
+
+class QSqlError;
+
+class TKwDB : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char* ConnectionName = "kwdb";
+    static constexpr int DefaultPort = 9393;
+
+    // Creates the connection object (not opened) with the default settings, starts the
+    // server clock from the workstation clock and makes itself the global KwDB.
+    explicit TKwDB(QObject* parent = nullptr);
+    ~TKwDB() override;
+
+    // Connection settings (applied by the next Connect).
+    QString Host() const { return m_host; }
+    QString User() const { return m_user; }
+    QString Password() const { return m_password; }
+    QString Database() const { return m_database; }
+    int Port() const { return m_port; }
+    void SetHost(const QString& host) { m_host = host; }
+    void SetUser(const QString& user) { m_user = user; }
+    void SetPassword(const QString& password) { m_password = password; }
+    void SetDatabase(const QString& database) { m_database = database; }
+    void SetPort(int port) { m_port = port; }
+
+    // The settings file: AppDir + "setting.ini", section "database".
+    static QString SettingsFile();
+    // Port := 9393; without the file returns false and changes nothing else. Otherwise
+    // reads server, username, password (obscured), databasename and port; returns true
+    // when the database name is not empty.
+    bool LoadSettings();
+    // Writes the five settings into file (the settings file when empty).
+    void SaveSettings(const QString& file = QString()) const;
+
+    // Opens the connection with the current settings (closing it first when open).
+    // Throws EDatabaseError when the server refuses; returns Connected().
+    bool Connect();
+    bool Reconnect(const QString& host, const QString& user, int port, const QString& database,
+                   const QString& password);
+    void Disconnect();
+    bool Connected() const;
+    QSqlDatabase Connection() const;
+
+    // The server's clock: read at every connect, then advanced with the workstation's
+    // monotonic clock. ServerTimeTick is emitted once a second.
+    void RefreshServerTime();
+    QDateTime ServerTime() const;
+
+    // First column of the first row converted to kind; without a row (or with a NULL)
+    // the kind's empty value: "" for strings, 0 for numbers, false for booleans, a null
+    // date/time for date and time kinds, and an invalid QVariant for any other kind.
+    // DECIMAL values are read exactly (as text) and converted only by kind.
+    QVariant GetValue(const QString& sql, QMetaType::Type kind);
+    QString GetString(const QString& sql) { return GetValue(sql, QMetaType::QString).toString(); }
+    int GetInt(const QString& sql) { return GetValue(sql, QMetaType::Int).toInt(); }
+    qlonglong GetInt64(const QString& sql) { return GetValue(sql, QMetaType::LongLong).toLongLong(); }
+    double GetDouble(const QString& sql) { return GetValue(sql, QMetaType::Double).toDouble(); }
+    bool GetBool(const QString& sql) { return GetValue(sql, QMetaType::Bool).toBool(); }
+    QDate GetDate(const QString& sql) { return GetValue(sql, QMetaType::QDate).toDate(); }
+    QDateTime GetDateTime(const QString& sql) { return GetValue(sql, QMetaType::QDateTime).toDateTime(); }
+
+    // The empty value of a kind (see GetValue).
+    static QVariant EmptyValue(QMetaType::Type kind);
+
+signals:
+    void ServerTimeTick(const QDateTime& serverTime);
+
+private:
+    void PrepareSession();
+
+    QString m_host = "localhost";
+    QString m_user = "root";
+    QString m_password = "pavo418";
+    QString m_database = "kw_tokorav2";
+    int m_port = DefaultPort;
+
+    QDateTime m_serverTime;
+    QElapsedTimer m_sinceServerTime;
+    QTimer m_timer;
+};
+
+// The one module instance (null before start-up and after shut-down).
+extern TKwDB* KwDB;
+
+// The program's connection (an invalid QSqlDatabase when the module does not exist).
+QSqlDatabase KwConnection();
+
+// The error a failed Qt SQL call carries, as EDatabaseError: the server's code (from the
+// native error code; 0 when the driver gives none) and the server's message.
+EDatabaseError DatabaseError(const QSqlError& error);
+
+// Runs one statement (no result set is read). Returns false when the module does not
+// exist; throws EDatabaseError when the server reports an error, also one reported for a
+// later result of the text.
+bool ExecSQL(const QString& sql);
+
+// Runs a query and returns it positioned before its first row (forward only). DECIMAL
+// columns come back as exact text unless highPrecision is false. Throws EDatabaseError.
+QSqlQuery RunQuery(const QString& sql, bool highPrecision = true);
+
+// One-row INSERT, UPDATE and DELETE built by TKwSQL. Values follow the Quote rule of
+// TKwSQL. Throw EDatabaseError when the lists do not make a statement or the server refuses.
+void InsertRow(const QString& table, const QStringList& fields, bool quote, const QStringList& values);
+void UpdateRows(const QString& table, const QStringList& fields, bool quote, const QStringList& values,
+                const QStringList& keyFields, const QStringList& keyValues);
+void DeleteRows(const QString& table, const QStringList& keyFields, bool quote, const QStringList& keyValues);
+
+// The program's error reporter (also the application-wide handler): database errors by
+// their server code in Indonesian, other errors with their own message, EAbort silently;
+// every message as a warning through MessageService. Code 2006 (and the other codes of a
+// lost connection) reopens the connection first. Never throws.
+void ShowDBError(QObject* sender, const std::exception& e);
+// The text ShowDBError shows for a database error (no reconnection).
+QString DBErrorMessage(const EDatabaseError& e);

@@ -1,0 +1,31 @@
+#pragma once
+
+// One scoped transaction on the program's connection:
+//
+//   {
+//       KwTransaction trans;     // autocommit off, START TRANSACTION
+//       ExecSQL(...); ...
+//       trans.Commit();
+//   }                            // not committed: ROLLBACK; always: autocommit back on
+//
+// A transaction opened inside another one joins it: only the outermost one talks to the
+// server. When an inner one ends without Commit (an error went through it), the whole
+// transaction is doomed: the outer Commit throws and everything is rolled back.
+class KwTransaction
+{
+public:
+    KwTransaction();
+    ~KwTransaction();
+    KwTransaction(const KwTransaction&) = delete;
+    KwTransaction& operator=(const KwTransaction&) = delete;
+
+    void Commit();
+    bool Committed() const { return m_committed; }
+
+    // True while a KwTransaction is open.
+    static bool Active();
+
+private:
+    bool m_outermost = false;
+    bool m_committed = false;
+};
