@@ -27,7 +27,10 @@ const TEntry* find(const QString& action)
     return it == entries().constEnd() ? nullptr : &it.value();
 }
 
-void clear() { entries().clear(); }
+void clear()
+{
+    entries().clear();
+}
 
 } // namespace MenuWindows
 

@@ -19,8 +19,7 @@ using Command = std::function<void()>;
 // window (open its list on the first row) before returning it.
 void registerChild(const QString& action, const QString& className, Factory factory);
 
-template <class TWindow>
-void registerChild(const QString& action)
+template <class TWindow> void registerChild(const QString& action)
 {
     registerChild(action, TWindow::staticMetaObject.className(), [] { return new TWindow(); });
 }
@@ -45,10 +44,10 @@ void clear();
 // a step that is not set is skipped.
 struct TStartHooks
 {
-    std::function<void()> loadSettingStore;    // company profile, numeric settings, logo
-    std::function<void()> upgradeSchema;       // the schema upgrade at start
-    std::function<bool()> showLogin;           // the login dialog; true when a user logged in
-    std::function<void()> showReminderAtLogin; // the due-date reminder in its at-login mode
+    std::function<void()> loadSettingStore;     // company profile, numeric settings, logo
+    std::function<void()> upgradeSchema;        // the schema upgrade at start
+    std::function<bool()> showLogin;            // the login dialog; true when a user logged in
+    std::function<void()> showReminderAtLogin;  // the due-date reminder in its at-login mode
     std::function<bool()> showDatabaseSettings; // the database settings dialog; true on OK
 };
 TStartHooks& StartHooks();

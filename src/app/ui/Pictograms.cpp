@@ -10,7 +10,10 @@ namespace {
 
 const QColor White(255, 255, 255);
 
-QPolygonF poly(std::initializer_list<QPointF> points) { return QPolygonF(QVector<QPointF>(points)); }
+QPolygonF poly(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QVector<QPointF>(points));
+}
 
 void solid(QPainter& p, QColor c = White)
 {
@@ -56,8 +59,7 @@ void person(QPainter& p, QPointF c, qreal s)
     QPainterPath body;
     body.moveTo(c.x() - 8.5 * s, c.y() + 9 * s);
     body.lineTo(c.x() - 8.5 * s, c.y() + 5 * s);
-    body.cubicTo(c.x() - 8.5 * s, c.y() + 0.5 * s, c.x() - 4 * s, c.y() - 0.5 * s, c.x(),
-                 c.y() - 0.5 * s);
+    body.cubicTo(c.x() - 8.5 * s, c.y() + 0.5 * s, c.x() - 4 * s, c.y() - 0.5 * s, c.x(), c.y() - 0.5 * s);
     body.cubicTo(c.x() + 4 * s, c.y() - 0.5 * s, c.x() + 8.5 * s, c.y() + 0.5 * s, c.x() + 8.5 * s,
                  c.y() + 5 * s);
     body.lineTo(c.x() + 8.5 * s, c.y() + 9 * s);
@@ -69,8 +71,8 @@ void personWithTie(QPainter& p, QColor tie)
 {
     person(p, QPointF(16, 16), 1.15);
     solid(p, tie);
-    p.drawPolygon(poly({QPointF(14.6, 15.8), QPointF(17.4, 15.8), QPointF(18.2, 23.5),
-                            QPointF(16, 26.2), QPointF(13.8, 23.5)}));
+    p.drawPolygon(poly({QPointF(14.6, 15.8), QPointF(17.4, 15.8), QPointF(18.2, 23.5), QPointF(16, 26.2),
+                        QPointF(13.8, 23.5)}));
 }
 
 void levels(QPainter& p)
@@ -185,8 +187,8 @@ void truck(QPainter& p, QPointF o, qreal s, QColor window)
 void warehouse(QPainter& p, QColor ink)
 {
     solid(p);
-    p.drawPolygon(poly({QPointF(3.5, 13), QPointF(16, 5), QPointF(28.5, 13), QPointF(28.5, 27),
-                            QPointF(3.5, 27)}));
+    p.drawPolygon(
+        poly({QPointF(3.5, 13), QPointF(16, 5), QPointF(28.5, 13), QPointF(28.5, 27), QPointF(3.5, 27)}));
     solid(p, ink);
     p.drawRect(QRectF(9, 15, 14, 12));
     solid(p);
@@ -197,7 +199,9 @@ void warehouse(QPainter& p, QColor ink)
 void calendar(QPainter& p, QPointF o, qreal s, QColor ink)
 {
     // o: top-left of a 22 x 21 drawing
-    auto r = [&](qreal x, qreal y, qreal w, qreal h) { return QRectF(o.x() + x * s, o.y() + y * s, w * s, h * s); };
+    auto r = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(o.x() + x * s, o.y() + y * s, w * s, h * s);
+    };
     solid(p);
     p.drawRoundedRect(r(0, 2, 22, 19), 2 * s, 2 * s);
     solid(p, ink);
@@ -337,8 +341,8 @@ void pulse(QPainter& p)
     p.drawLine(QPointF(5, 5), QPointF(5, 27));
     p.drawLine(QPointF(5, 27), QPointF(28, 27));
     line(p, 2.6);
-    p.drawPolyline(poly({QPointF(6, 20), QPointF(11, 20), QPointF(14, 10), QPointF(18, 24),
-                             QPointF(21, 14), QPointF(23.5, 18), QPointF(28, 18)}));
+    p.drawPolyline(poly({QPointF(6, 20), QPointF(11, 20), QPointF(14, 10), QPointF(18, 24), QPointF(21, 14),
+                         QPointF(23.5, 18), QPointF(28, 18)}));
 }
 
 void boxWithArrow(QPainter& p, bool in)

@@ -29,7 +29,10 @@ public:
 
 TKwApplication::TKwApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void TKwApplication::setExceptionHandler(Handler handler) { installedHandler() = std::move(handler); }
+void TKwApplication::setExceptionHandler(Handler handler)
+{
+    installedHandler() = std::move(handler);
+}
 
 void TKwApplication::reportException(QObject* sender, const std::exception& e)
 {

@@ -18,7 +18,7 @@ QString twoLines(const QString& caption)
 {
     const QString text = QString(caption).replace('&', "&&");
     if (text.length() < 12 || !text.contains(' '))
-        return text;
+        return text + '\n'; // every button has two lines, so the pictures line up
     int best = -1;
     for (int i = 0; i < text.length(); ++i)
         if (text[i] == ' ' && (best < 0 || qAbs(i - text.length() / 2) < qAbs(best - text.length() / 2)))
@@ -49,7 +49,7 @@ private:
     void applyCaption()
     {
         setText(m_caption);
-        QString tip = QString(m_caption).replace('\n', ' ').replace("&&", "&");
+        QString tip = QString(m_caption).replace('\n', ' ').replace("&&", "&").trimmed();
         if (defaultAction() && !defaultAction()->shortcut().isEmpty())
             tip += " (" + defaultAction()->shortcut().toString(QKeySequence::NativeText) + ")";
         setToolTip(tip);
@@ -68,7 +68,7 @@ TRibbon > QTabBar::tab {
     border-top-left-radius: 4px; border-top-right-radius: 4px;
 }
 TRibbon > QTabBar::tab:selected {
-    background: #fdfeff; border-color: #9fb6d4; font-weight: bold;
+    background: #fdfeff; border-color: #9fb6d4; color: #10305a;
 }
 TRibbon > QTabBar::tab:hover:!selected { background: #e4edf9; border-color: #c4d5ec; }
 QToolBar { border: none; background: transparent; spacing: 1px; }
@@ -148,10 +148,11 @@ QToolBar* TRibbon::addToolbar(int pageIndex, const QString& caption)
     toolbar->setIconSize(QSize(32, 32));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
-    column->addWidget(toolbar, 1);
+    column->addWidget(toolbar);
+    column->addStretch(1);
     auto* label = new QLabel(caption, group);
     label->setObjectName("ribbonGroupCaption");
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     column->addWidget(label);
 
     const int insertAt = row->count() - 1; // before the closing stretch
@@ -180,11 +181,23 @@ QToolButton* TRibbon::addButton(QToolBar* toolbar, QAction* action, const QStrin
     return button;
 }
 
-void TRibbon::setCaption(const QString& caption) { m_caption->setText(caption); }
-QString TRibbon::caption() const { return m_caption->text(); }
+void TRibbon::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+QString TRibbon::caption() const
+{
+    return m_caption->text();
+}
 
-void TRibbon::setChildButtonsVisible(bool visible) { m_childButtons->setVisible(visible); }
-bool TRibbon::childButtonsVisible() const { return !m_childButtons->isHidden(); }
+void TRibbon::setChildButtonsVisible(bool visible)
+{
+    m_childButtons->setVisible(visible);
+}
+bool TRibbon::childButtonsVisible() const
+{
+    return !m_childButtons->isHidden();
+}
 
 QList<QToolBar*> TRibbon::toolbars(int page) const
 {
@@ -198,4 +211,7 @@ QList<QToolBar*> TRibbon::toolbars(int page) const
     return result;
 }
 
-QString TRibbon::toolbarCaption(QToolBar* toolbar) const { return m_toolbarCaptions.value(toolbar); }
+QString TRibbon::toolbarCaption(QToolBar* toolbar) const
+{
+    return m_toolbarCaptions.value(toolbar);
+}

@@ -30,7 +30,10 @@ void TStatusPanels::setPanelText(int index, const QString& text)
     update();
 }
 
-QString TStatusPanels::panelText(int index) const { return m_panels.value(index).text; }
+QString TStatusPanels::panelText(int index) const
+{
+    return m_panels.value(index).text;
+}
 
 void TStatusPanels::setConnected(bool connected)
 {
@@ -74,7 +77,10 @@ QSize TStatusPanels::sizeHint() const
     return QSize(w, h);
 }
 
-QSize TStatusPanels::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+QSize TStatusPanels::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
 
 void TStatusPanels::paintEvent(QPaintEvent*)
 {

@@ -13,7 +13,14 @@ class TStatusPanels : public QStatusBar
 {
     Q_OBJECT
 public:
-    enum Panel { spKoneksi = 0, spTanggal = 1, spJam = 2, spKosong = 3, spLogin = 4 };
+    enum Panel
+    {
+        spKoneksi = 0,
+        spTanggal = 1,
+        spJam = 2,
+        spKosong = 3,
+        spLogin = 4
+    };
     static constexpr int PanelCount = 5;
 
     explicit TStatusPanels(QWidget* parent = nullptr);
