@@ -39,12 +39,23 @@ void ExecBuilt(const QString& sql, const QString& table)
 }
 } // namespace
 
+QSqlQuery NewKwQuery()
+{
+    if (!KwDB)
+        throw EDatabaseError(0, "Modul database belum dibuat");
+    QSqlDatabase db = KwDB->Connection();
+    if (!db.isOpen())
+        throw EDatabaseError(2006, "Koneksi database belum dibuka");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q;
+}
+
 bool ExecSQL(const QString& sql)
 {
     if (!KwDB)
         return false;
-    QSqlQuery q(KwDB->Connection());
-    q.setForwardOnly(true);
+    QSqlQuery q = NewKwQuery();
     if (!q.exec(sql))
         throw DatabaseError(q.lastError());
     CheckAllResults(q);
@@ -53,10 +64,7 @@ bool ExecSQL(const QString& sql)
 
 QSqlQuery RunQuery(const QString& sql, bool highPrecision)
 {
-    if (!KwDB)
-        throw EDatabaseError(0, "Modul database belum dibuat");
-    QSqlQuery q(KwDB->Connection());
-    q.setForwardOnly(true);
+    QSqlQuery q = NewKwQuery();
     if (highPrecision)
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(sql))

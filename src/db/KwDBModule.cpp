@@ -1,7 +1,7 @@
 #include "db/KwDBModule.h"
 
-#include "db/KwUtilBridge.h"
 #include "db/TypeUnit.h"
+#include "util/KwFunctions.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -20,6 +20,21 @@ QString ReadString(const QSettings& ini, const QString& key)
     if (v.type() == QVariant::StringList)
         return v.toStringList().join(',');
     return v.toString();
+}
+// The client library reports a server it cannot reach as 2002 (refused), 2005 (unknown
+// host) or 2013 (no greeting in time); all of them mean "cannot connect" (2003).
+EDatabaseError ConnectError(const QSqlError& error)
+{
+    const EDatabaseError e = DatabaseError(error);
+    switch (e.code()) {
+    case 2002:
+    case 2005:
+    case 2006:
+    case 2013:
+        return EDatabaseError(2003, e.message());
+    default:
+        return e;
+    }
 }
 } // namespace
 
@@ -98,7 +113,7 @@ bool TKwDB::Connect()
     db.setDatabaseName(m_database);
     db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=10");
     if (!db.open())
-        throw DatabaseError(db.lastError());
+        throw ConnectError(db.lastError());
     try {
         PrepareSession();
         RefreshServerTime();
@@ -192,6 +207,8 @@ QVariant TKwDB::EmptyValue(QMetaType::Type kind)
     case QMetaType::QDateTime:
         return QDateTime();
     default:
+        if (int(kind) == qMetaTypeId<Decimal>())
+            return QVariant::fromValue(Decimal());
         return QVariant();
     }
 }
@@ -206,6 +223,8 @@ QVariant TKwDB::GetValue(const QString& sql, QMetaType::Type kind)
         return EmptyValue(kind);
     if (kind == QMetaType::UnknownType || kind == QMetaType::QVariant)
         return value;
+    if (int(kind) == qMetaTypeId<Decimal>())
+        return QVariant::fromValue(Decimal::fromVariant(value));
     if (!value.convert(kind))
         return EmptyValue(kind);
     return value;

@@ -7,6 +7,7 @@
 #include "db/KwSQL.h"
 #include "db/KwScriptRunner.h"
 #include "db/KwTransaction.h"
+#include "util/Decimal.h"
 #include "util/KwExceptions.h"
 
 #include <QDateTime>
@@ -71,8 +72,9 @@ public:
 
     // First column of the first row converted to kind; without a row (or with a NULL)
     // the kind's empty value: "" for strings, 0 for numbers, false for booleans, a null
-    // date/time for date and time kinds, and an invalid QVariant for any other kind.
-    // DECIMAL values are read exactly (as text) and converted only by kind.
+    // date/time for date and time kinds, Decimal 0 for KindDecimal(), and an invalid
+    // QVariant for any other kind. DECIMAL values are read exactly (as text) and converted
+    // only by kind.
     QVariant GetValue(const QString& sql, QMetaType::Type kind);
     QString GetString(const QString& sql) { return GetValue(sql, QMetaType::QString).toString(); }
     int GetInt(const QString& sql) { return GetValue(sql, QMetaType::Int).toInt(); }
@@ -81,6 +83,10 @@ public:
     bool GetBool(const QString& sql) { return GetValue(sql, QMetaType::Bool).toBool(); }
     QDate GetDate(const QString& sql) { return GetValue(sql, QMetaType::QDate).toDate(); }
     QDateTime GetDateTime(const QString& sql) { return GetValue(sql, QMetaType::QDateTime).toDateTime(); }
+
+    // An exact amount (DECIMAL read as text); 0 without a row.
+    Decimal GetDecimal(const QString& sql) { return GetValue(sql, KindDecimal()).value<Decimal>(); }
+    static QMetaType::Type KindDecimal() { return QMetaType::Type(qMetaTypeId<Decimal>()); }
 
     // The empty value of a kind (see GetValue).
     static QVariant EmptyValue(QMetaType::Type kind);
@@ -111,6 +117,10 @@ QSqlDatabase KwConnection();
 // The error a failed Qt SQL call carries, as EDatabaseError: the server's code (from the
 // native error code; 0 when the driver gives none) and the server's message.
 EDatabaseError DatabaseError(const QSqlError& error);
+
+// A forward-only query on the program's connection. Throws EDatabaseError when the module
+// does not exist (code 0) or the connection is not open (code 2006).
+QSqlQuery NewKwQuery();
 
 // Runs one statement (no result set is read). Returns false when the module does not
 // exist; throws EDatabaseError when the server reports an error, also one reported for a

@@ -72,8 +72,7 @@ void TKwProc::Exec()
     if (!inits.isEmpty())
         ExecSQL("SET " + inits.join(", "));
 
-    QSqlQuery q(KwDB->Connection());
-    q.setForwardOnly(true);
+    QSqlQuery q = NewKwQuery();
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(CallSQL()))
         throw DatabaseError(q.lastError());

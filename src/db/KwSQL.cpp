@@ -1,6 +1,6 @@
 #include "db/KwSQL.h"
 
-#include "db/KwUtilBridge.h"
+#include "util/KwFunctions.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");

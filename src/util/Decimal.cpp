@@ -2,6 +2,7 @@
 
 #include "util/KwExceptions.h"
 
+#include <QLocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -187,4 +188,40 @@ char* toString(const Decimal& value)
     char* out = new char[size_t(b.size()) + 1];
     std::memcpy(out, b.constData(), size_t(b.size()) + 1);
     return out;
+}
+
+QString FormatDecimal(const Decimal& value, int places)
+{
+    const QLocale locale;
+    QString fixed = value.toFixed(places);
+    const bool negative = fixed.startsWith('-');
+    if (negative)
+        fixed.remove(0, 1);
+    const int point = fixed.indexOf('.');
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    const QString frac = point < 0 ? QString() : fixed.mid(point + 1);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, locale.groupSeparator());
+    QString text = whole;
+    if (!frac.isEmpty())
+        text += locale.decimalPoint() + frac;
+    return negative ? locale.negativeSign() + text : text;
+}
+
+Decimal ParseDecimalInput(const QString& text, bool* ok)
+{
+    const QLocale locale;
+    QString t = text.trimmed();
+    const QChar point = locale.decimalPoint();
+    const QChar group = locale.groupSeparator();
+    if (point != '.') {
+        // "1.234,5" in a comma locale: drop the grouping dots, then read the comma as the point.
+        if (t.contains(point))
+            t.remove(group);
+        t.replace(point, '.');
+    } else {
+        t.remove(group);
+    }
+    t.remove(QChar(0x00A0));
+    return Decimal::fromString(t, ok);
 }

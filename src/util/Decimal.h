@@ -69,5 +69,12 @@ private:
 
 Q_DECLARE_METATYPE(Decimal)
 
+// The value with thousands separators and the given decimals in the workstation's number
+// format (",0.00" is FormatDecimal(v, 2)).
+QString FormatDecimal(const Decimal& value, int places);
+// Reads a number typed by the user: the workstation's decimal point or "." and optional
+// thousands separators. ok reports success.
+Decimal ParseDecimalInput(const QString& text, bool* ok = nullptr);
+
 // For QCOMPARE and qDebug.
 char* toString(const Decimal& value);

@@ -159,9 +159,8 @@ void extractMember(QIODevice& in, const QString& folder, const QString& name, qu
                     QFile::encodeName(finalPath).constData()) != 0)
         throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2")
                            .arg(finalPath, QString::fromLocal8Bit(std::strerror(errno))));
+    // The member keeps the temporary file's owner-only permissions: a dump holds the whole database.
     part.setAutoRemove(false);
-    QFile::setPermissions(finalPath,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "util/MessageService.h"
 
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <QUrl>
@@ -224,8 +226,14 @@ int RunAndWait(const QString& program, const QStringList& arguments, bool wait,
     if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
         RaiseError(
             QStringLiteral("Program %1 tidak dapat dijalankan: %2").arg(program, process.errorString()));
-    if (process.state() != QProcess::NotRunning)
+    if (process.state() != QProcess::NotRunning) {
+        const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (gui)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+    }
     if (process.error() == QProcess::FailedToStart)
         RaiseError(
             QStringLiteral("Program %1 tidak dapat dijalankan: %2").arg(program, process.errorString()));

@@ -1,0 +1,39 @@
+// tokora-admin: the program's database tasks from the command line, for scripted installs.
+
+#include "app/AdminCommand.h"
+#include "db/TypeUnit.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <memory>
+
+// Every command of tokora-admin: a new command is a function in its own file (see
+// AdminCommand.h) and one line here. Commands that print set NeedsGui.
+static const QList<AdminCommand> Commands = {
+    {"create", "create    membuat database baru lengkap dengan tabel, prosedur dan data awal", AdminCreate},
+    {"upgrade", "upgrade   memperbarui struktur database seperti saat program dimulai", AdminUpgrade},
+};
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // Commands that render documents need a GUI application; none needs a display.
+    std::unique_ptr<QCoreApplication> app;
+    const AdminCommand* command = FindAdminCommand(arguments, Commands);
+    if (command && command->NeedsGui) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("tokora-admin");
+    SetAppDirs(QCoreApplication::applicationDirPath());
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunAdmin(arguments, Commands, out, err);
+}

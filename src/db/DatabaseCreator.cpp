@@ -1,0 +1,67 @@
+#include "db/DatabaseCreator.h"
+
+#include "access/EnsureRights.h"
+#include "db/KwDBModule.h"
+#include "db/SqlScripts.h"
+#include "util/KwFunctions.h"
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+void Report(const DatabaseCreator::Progress& progress, const QString& step)
+{
+    if (progress)
+        progress(step);
+}
+} // namespace
+
+void DatabaseCreator::Create(const QString& database, const Progress& progress)
+{
+    Report(progress, "Membuat tabel...");
+    SqlScripts::Run(CreateScript(database), ";");
+
+    Report(progress, "Membuat prosedur...");
+    SqlScripts::Run(SqlScripts::Procedures(), "$$");
+
+    Report(progress, "Mengisi data awal...");
+    ExecSQL(AppLogSQL());
+    SqlScripts::Run(SeedScript(), ";");
+
+    Report(progress, "Mengisi hak akses...");
+    EnsureRights(1);
+    ExecSQL(KasirRightSQL);
+}
+
+QString DatabaseCreator::CreateScript(const QString& database)
+{
+    const QString name = QuotedName(database);
+    return "CREATE DATABASE IF NOT EXISTS " + name +
+           " CHARACTER SET 'utf8mb4' COLLATE 'utf8mb4_general_ci'; " + CRLF + "USE " + name + " ;" + CRLF +
+           SqlScripts::Schema();
+}
+
+QString DatabaseCreator::AppLogSQL()
+{
+    return " INSERT INTO `applog` (aid,aname,aver,adate,aupdate,h) VALUES " + CRLF + "    (1,'" +
+           QString(AppName) + "'," + QuotedSQL(SchemaVersion) + ",current_timestamp,current_timestamp," +
+           CRLF + "    md5(concat_ws('|',aname,aver,(cast(time_to_sec(current_timestamp)as char) ) ) ) )" +
+           CRLF + " ON DUPLICATE KEY UPDATE aupdate=values(aupdate), h=values(h);";
+}
+
+QString DatabaseCreator::SeedScript()
+{
+    return "SET FOREIGN_KEY_CHECKS=0;" + CRLF + SqlScripts::Seed() + CRLF + "SET FOREIGN_KEY_CHECKS=1;";
+}
+
+bool DatabaseCreator::HasTables(const QString& database)
+{
+    return KwDB->GetInt("select count(*) from information_schema.tables where table_schema=" +
+                        QuotedSQL(database)) > 0;
+}
+
+QString DatabaseCreator::QuotedName(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace('`', "``");
+    return '`' + doubled + '`';
+}

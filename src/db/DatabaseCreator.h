@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Creates the program's database on a server: every table, the stored procedures, the
+// seed rows and the rights of the two built-in levels. Creating over an existing database
+// drops every table of the program first: all its data is lost.
+class DatabaseCreator
+{
+public:
+    // Written into applog to identify the installed schema.
+    static constexpr const char* AppName = "tokorav2";
+    static constexpr const char* SchemaVersion = "2.0";
+    // The one right of level 2 (Kasir) written at creation: goods receipt, all rights.
+    static constexpr const char* KasirRightSQL = "INSERT INTO `user_hakakses` VALUES(2,19,1,1,1,1,1)";
+
+    // Called with a short Indonesian text before each step.
+    using Progress = std::function<void(const QString& step)>;
+
+    // Runs every creation step on the program's connection, which must be open on the
+    // server (usually on the database "mysql"). Afterwards the connection uses `database`.
+    // The first failing statement throws EDatabaseError (EScriptError, naming the statement,
+    // when it belongs to one of the scripts).
+    static void Create(const QString& database, const Progress& progress = Progress());
+
+    // The steps' texts.
+    // CREATE DATABASE IF NOT EXISTS + USE + the schema script (delimiter ";").
+    static QString CreateScript(const QString& database);
+    // The applog row that stamps a freshly created schema.
+    static QString AppLogSQL();
+    // The seed script between the foreign-key switches (delimiter ";").
+    static QString SeedScript();
+
+    // Whether the database exists and holds at least one table (read from the catalogue
+    // over the program's connection).
+    static bool HasTables(const QString& database);
+
+    // The name in back quotes, back quotes inside it doubled.
+    static QString QuotedName(const QString& name);
+};

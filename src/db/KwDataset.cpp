@@ -1,0 +1,690 @@
+#include "db/KwDataset.h"
+
+#include "db/KwFilterExpression.h"
+#include "util/KwExceptions.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// MySQL column types (enum_field_types) as reported by the driver in QSqlField::typeID().
+enum MySqlType
+{
+    myDecimal = 0,
+    myTiny = 1,
+    myShort = 2,
+    myLong = 3,
+    myFloat = 4,
+    myDouble = 5,
+    myTimestamp = 7,
+    myLongLong = 8,
+    myInt24 = 9,
+    myDate = 10,
+    myTime = 11,
+    myDateTime = 12,
+    myYear = 13,
+    myNewDate = 14,
+    myBit = 16,
+    myNewDecimal = 246
+};
+
+TKwFieldType fieldTypeOf(const QSqlField& f)
+{
+    switch (f.typeID()) {
+    case myDecimal:
+    case myNewDecimal:
+        return TKwFieldType::Decimal;
+    case myTiny:
+    case myShort:
+        return TKwFieldType::SmallInt;
+    case myLong:
+    case myInt24:
+    case myYear:
+        return TKwFieldType::Integer;
+    case myLongLong:
+        return TKwFieldType::LargeInt;
+    case myFloat:
+    case myDouble:
+        return TKwFieldType::Float;
+    case myDate:
+    case myNewDate:
+        return TKwFieldType::Date;
+    case myTime:
+        return TKwFieldType::Time;
+    case myTimestamp:
+    case myDateTime:
+        return TKwFieldType::DateTime;
+    case myBit:
+        return TKwFieldType::LargeInt;
+    default:
+        break;
+    }
+    switch (int(f.type())) {
+    case QVariant::ByteArray:
+        return TKwFieldType::Blob;
+    case QVariant::Int:
+    case QVariant::UInt:
+        return TKwFieldType::Integer;
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+        return TKwFieldType::LargeInt;
+    case QVariant::Double:
+        return TKwFieldType::Float;
+    case QVariant::Date:
+        return TKwFieldType::Date;
+    case QVariant::Time:
+        return TKwFieldType::Time;
+    case QVariant::DateTime:
+        return TKwFieldType::DateTime;
+    default:
+        return TKwFieldType::String;
+    }
+}
+
+// A value as read from the driver, in the field's representation.
+QVariant storedValue(TKwFieldType type, const QVariant& v)
+{
+    if (v.isNull())
+        return QVariant();
+    switch (type) {
+    case TKwFieldType::Float:
+        return v.toDouble();
+    case TKwFieldType::Decimal:
+        return v.toString();
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+        return v.toInt();
+    case TKwFieldType::LargeInt:
+        return v.toLongLong();
+    default:
+        return v;
+    }
+}
+
+const QVariant& nullVariant()
+{
+    static const QVariant v;
+    return v;
+}
+
+} // namespace
+
+EDatabaseError DatasetError(const QSqlError& e); // KwDatasetWrite.cpp
+
+// ---------------------------------------------------------------------------------------------
+
+const QVariant& TKwRecord::value(int field) const
+{
+    return m_ds->cell(m_row, field);
+}
+
+QVariant TKwRecord::value(const QString& fieldName) const
+{
+    const int i = m_ds->fieldIndex(fieldName);
+    return i < 0 ? QVariant() : m_ds->cell(m_row, i);
+}
+
+int TKwRecord::fieldCount() const
+{
+    return m_ds->fieldCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKwDataset::TKwDataset(QObject* parent) : QObject(parent) {}
+
+TKwDataset::~TKwDataset() = default;
+
+void TKwDataset::setSQL(const QString& sql)
+{
+    if (sql == m_sql)
+        return;
+    close();
+    m_sql = sql;
+    m_keyDetected = false;
+    m_detectedKey.clear();
+}
+
+void TKwDataset::open()
+{
+    if (isActive())
+        close();
+    beginReset();
+    try {
+        readRows();
+    } catch (...) {
+        m_state = dsInactive;
+        endReset();
+        throw;
+    }
+    buildView();
+    m_cur = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    setState(dsBrowse);
+    endReset();
+    if (!controlsDisabled())
+        emit currentRowChanged(m_cur);
+}
+
+void TKwDataset::close()
+{
+    if (m_state == dsInactive)
+        return;
+    beginReset();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_storageRows = 0;
+    m_view.clear();
+    m_oldRow.clear();
+    m_editStorage = -1;
+    m_cur = -1;
+    m_eof = m_bof = true;
+    setState(dsInactive);
+    endReset();
+}
+
+void TKwDataset::refresh()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    if (isEditing())
+        cancel();
+    const Bookmark b = bookmark();
+    disableControls();
+    try {
+        readRows();
+        buildView();
+        m_cur = m_view.isEmpty() ? -1 : 0;
+        m_eof = m_bof = m_view.isEmpty();
+        gotoBookmark(b);
+    } catch (...) {
+        m_cells.clear();
+        m_storageRows = 0;
+        m_view.clear();
+        m_cur = -1;
+        setState(dsInactive);
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void TKwDataset::readRows()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(m_sql))
+        throw DatasetError(q.lastError());
+    const QSqlRecord rec = q.record();
+    const int nf = rec.count();
+
+    // Keep the field objects (their formats and captions) when the columns are the same.
+    bool same = int(m_fields.size()) == nf;
+    for (int i = 0; same && i < nf; ++i)
+        same = m_fields[size_t(i)]->fieldName() == rec.fieldName(i) &&
+               m_fields[size_t(i)]->type() == fieldTypeOf(rec.field(i));
+    if (!same) {
+        m_fields.clear();
+        m_fieldTables.clear();
+        m_autoValue.clear();
+        for (int i = 0; i < nf; ++i) {
+            const QSqlField f = rec.field(i);
+            m_fields.push_back(std::make_unique<TKwField>(this, i, f.name(), fieldTypeOf(f)));
+            m_fieldTables.append(f.tableName());
+            m_autoValue.append(f.isAutoValue());
+        }
+    }
+
+    std::vector<TKwFieldType> types;
+    for (const auto& f : m_fields)
+        types.push_back(f->type());
+    m_cells.clear();
+    const int expected = q.size();
+    if (expected > 0)
+        m_cells.reserve(size_t(expected) * size_t(nf));
+    int rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < nf; ++i)
+            m_cells.push_back(storedValue(types[size_t(i)], q.value(i)));
+        ++rows;
+    }
+    if (q.lastError().isValid())
+        throw DatasetError(q.lastError());
+    m_storageRows = rows;
+    m_alive.assign(size_t(rows), 1);
+    m_oldRow.clear();
+    m_editStorage = -1;
+    if (!same && !m_filterExpr.isEmpty())
+        m_exprFilter = CompileFilterExpression(*this, m_filterExpr);
+    if (!same && !m_sortField.isEmpty() && !findField(m_sortField))
+        m_sortField.clear();
+}
+
+// --- fields ----------------------------------------------------------------------------------
+
+TKwField* TKwDataset::findField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : m_fields[size_t(i)].get();
+}
+
+TKwField* TKwDataset::fieldByName(const QString& name) const
+{
+    TKwField* f = findField(name);
+    if (!f)
+        throw EKwError(QStringLiteral("Kolom '%1' tidak ditemukan").arg(name));
+    return f;
+}
+
+int TKwDataset::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QStringList TKwDataset::fieldNames() const
+{
+    QStringList out;
+    for (const auto& f : m_fields)
+        out << f->fieldName();
+    return out;
+}
+
+const QVariant& TKwDataset::valueAt(int pos, int field) const
+{
+    if (pos < 0 || pos >= m_view.size() || field < 0 || field >= fieldCount())
+        return nullVariant();
+    return cell(m_view[pos], field);
+}
+
+const QVariant& TKwDataset::currentValue(int field) const
+{
+    return valueAt(m_cur, field);
+}
+
+QVariant TKwDataset::oldValue(int field) const
+{
+    if (m_state == dsEdit && field >= 0 && field < m_oldRow.size())
+        return m_oldRow[field];
+    if (m_state == dsInsert)
+        return QVariant();
+    return currentValue(field);
+}
+
+// --- navigation ------------------------------------------------------------------------------
+
+void TKwDataset::moveTo(int pos, bool force)
+{
+    if (m_view.isEmpty())
+        pos = -1;
+    else
+        pos = qBound(0, pos, m_view.size() - 1);
+    if (pos == m_cur && !force)
+        return;
+    if (pos != m_cur && isEditing())
+        post();
+    m_cur = pos;
+    if (!controlsDisabled())
+        emit currentRowChanged(m_cur);
+}
+
+void TKwDataset::setRecNo(int pos)
+{
+    if (!isActive())
+        return;
+    m_bof = pos <= 0;
+    m_eof = m_view.isEmpty() || pos >= m_view.size();
+    moveTo(pos);
+}
+
+void TKwDataset::next()
+{
+    if (!isActive())
+        return;
+    if (m_cur >= m_view.size() - 1) {
+        m_eof = true;
+        return;
+    }
+    m_bof = false;
+    moveTo(m_cur + 1);
+}
+
+void TKwDataset::prior()
+{
+    if (!isActive())
+        return;
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    m_eof = false;
+    moveTo(m_cur - 1);
+}
+
+bool TKwDataset::locate(const QString& fieldName, const QVariant& value)
+{
+    const TKwField* f = fieldByName(fieldName);
+    const QVariant want = value.isNull() ? QVariant() : f->coerce(value);
+    for (int pos = 0; pos < m_view.size(); ++pos) {
+        const QVariant& v = cell(m_view[pos], f->index());
+        if (v.isNull() ? want.isNull() : (!want.isNull() && f->plainText(v) == f->plainText(want))) {
+            setRecNo(pos);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariantList TKwDataset::keyValuesOf(int storageRow) const
+{
+    QVariantList key;
+    QStringList names;
+    try {
+        names = keyFields();
+    } catch (...) {
+        names.clear();
+    }
+    if (names.isEmpty()) {
+        for (int i = 0; i < fieldCount(); ++i)
+            key << cell(storageRow, i);
+        return key;
+    }
+    for (const QString& n : names) {
+        const int i = fieldIndex(n);
+        key << (i < 0 ? QVariant() : cell(storageRow, i));
+    }
+    return key;
+}
+
+TKwDataset::Bookmark TKwDataset::bookmark() const
+{
+    Bookmark b;
+    if (m_cur < 0)
+        return b;
+    b.position = m_cur;
+    b.storageRow = m_view[m_cur];
+    b.key = keyValuesOf(b.storageRow);
+    return b;
+}
+
+bool TKwDataset::gotoBookmark(const Bookmark& b)
+{
+    if (!b.isValid() || m_view.isEmpty())
+        return false;
+    for (int pos = 0; pos < m_view.size(); ++pos) {
+        if (keyValuesOf(m_view[pos]) == b.key) {
+            setRecNo(pos);
+            return true;
+        }
+    }
+    setRecNo(qMin(b.position, m_view.size() - 1));
+    return false;
+}
+
+// --- filter and sort ---------------------------------------------------------------------------
+
+bool TKwDataset::passesFilter(int storageRow) const
+{
+    if (!m_alive[size_t(storageRow)])
+        return false;
+    const TKwRecord rec(this, storageRow);
+    if (m_exprFilter && !m_exprFilter(rec))
+        return false;
+    return !m_recordFilter || m_recordFilter(rec);
+}
+
+void TKwDataset::buildView()
+{
+    m_view.clear();
+    m_view.reserve(m_storageRows);
+    for (int r = 0; r < m_storageRows; ++r)
+        if (passesFilter(r))
+            m_view.append(r);
+    sortView();
+}
+
+void TKwDataset::sortView()
+{
+    const int fi = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField);
+    if (fi < 0) {
+        std::sort(m_view.begin(), m_view.end());
+        return;
+    }
+    const TKwField* f = field(fi);
+    const bool asc = m_sortAscending;
+    if (f->isNumeric() || f->isDateTimeKind()) {
+        // One numeric key per storage row: nulls first, dates as milliseconds.
+        std::vector<double> key(size_t(m_storageRows), -std::numeric_limits<double>::infinity());
+        for (int r : qAsConst(m_view)) {
+            const QVariant& v = cell(r, fi);
+            if (v.isNull())
+                continue;
+            switch (f->type()) {
+            case TKwFieldType::Date:
+                key[size_t(r)] = double(v.toDate().toJulianDay());
+                break;
+            case TKwFieldType::Time:
+                key[size_t(r)] = double(v.toTime().msecsSinceStartOfDay());
+                break;
+            case TKwFieldType::DateTime:
+                key[size_t(r)] = double(v.toDateTime().toMSecsSinceEpoch());
+                break;
+            default:
+                key[size_t(r)] = v.toDouble();
+            }
+        }
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            return asc ? key[size_t(a)] < key[size_t(b)] : key[size_t(b)] < key[size_t(a)];
+        });
+        return;
+    }
+    std::vector<QString> key;
+    key.resize(size_t(m_storageRows));
+    for (int r : qAsConst(m_view))
+        key[size_t(r)] = cell(r, fi).toString().toCaseFolded();
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        return asc ? key[size_t(a)] < key[size_t(b)] : key[size_t(b)] < key[size_t(a)];
+    });
+}
+
+void TKwDataset::setRecordFilter(const TKwRecordFilter& filter)
+{
+    m_recordFilter = filter;
+    applyFilter();
+}
+
+void TKwDataset::setFilterExpression(const QString& expression)
+{
+    TKwRecordFilter compiled = CompileFilterExpression(*this, expression);
+    m_filterExpr = expression;
+    m_exprFilter = compiled;
+    applyFilter();
+}
+
+void TKwDataset::applyFilter()
+{
+    if (!isActive())
+        return;
+    if (isEditing())
+        post();
+    const int keep = m_cur >= 0 ? m_view[m_cur] : -1;
+    beginReset();
+    buildView();
+    const int pos = m_view.indexOf(keep);
+    m_cur = m_view.isEmpty() ? -1 : (pos >= 0 ? pos : 0);
+    m_eof = m_bof = m_view.isEmpty();
+    endReset();
+    if (!controlsDisabled())
+        emit currentRowChanged(m_cur);
+}
+
+void TKwDataset::sortBy(const QString& fieldName, bool ascending)
+{
+    m_sortField = fieldName;
+    m_sortAscending = ascending;
+    if (!isActive())
+        return;
+    if (isEditing())
+        post();
+    const int keep = m_cur >= 0 ? m_view[m_cur] : -1;
+    beginReset();
+    sortView();
+    const int pos = m_view.indexOf(keep);
+    m_cur = m_view.isEmpty() ? -1 : (pos >= 0 ? pos : 0);
+    endReset();
+    if (!controlsDisabled())
+        emit currentRowChanged(m_cur);
+}
+
+// --- signals ---------------------------------------------------------------------------------
+
+void TKwDataset::disableControls()
+{
+    if (m_disableCount++ == 0)
+        emit aboutToReset();
+}
+
+void TKwDataset::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        emit reset();
+        emit stateChanged(m_state);
+        emit currentRowChanged(m_cur);
+    }
+}
+
+void TKwDataset::beginReset()
+{
+    if (!controlsDisabled())
+        emit aboutToReset();
+}
+
+void TKwDataset::endReset()
+{
+    if (!controlsDisabled())
+        emit reset();
+}
+
+void TKwDataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    if (!controlsDisabled())
+        emit stateChanged(s);
+}
+
+// --- free functions -----------------------------------------------------------------------------
+
+std::unique_ptr<TKwDataset> OpenQuery(const QString& sql)
+{
+    auto ds = std::make_unique<TKwDataset>();
+    ds->setSQL(sql);
+    if (!sql.trimmed().isEmpty())
+        ds->open();
+    return ds;
+}
+
+std::unique_ptr<TKwDataset> OpenROQuery(const QString& sql)
+{
+    auto ds = std::make_unique<TKwDataset>();
+    ds->setReadOnly(true);
+    ds->setSQL(sql);
+    if (!sql.trimmed().isEmpty())
+        ds->open();
+    return ds;
+}
+
+void RefreshData(TKwDataset* ds, int mode)
+{
+    if (!ds)
+        return;
+    ds->disableControls();
+    try {
+        TKwDataset::Bookmark mark;
+        QVariant first;
+        const bool wasOpen = ds->isActive();
+        if (wasOpen && mode == 0)
+            mark = ds->bookmark();
+        if (wasOpen && mode == 1 && ds->fieldCount() > 0)
+            first = ds->field(0)->value();
+        if (wasOpen)
+            ds->refresh();
+        else
+            ds->open();
+        if (mode == 0 && mark.isValid())
+            ds->gotoBookmark(mark);
+        else if (mode == 1 && wasOpen && ds->fieldCount() > 0)
+            ds->locate(ds->field(0)->fieldName(), first);
+        else if (mode == 2)
+            ds->first();
+    } catch (...) {
+        ds->enableControls();
+        throw;
+    }
+    ds->enableControls();
+}
+
+void SortData(TKwDataset* ds, const QString& fieldName)
+{
+    if (!ds)
+        return;
+    if (ds->sortField().compare(fieldName, Qt::CaseInsensitive) == 0)
+        ds->sortBy(fieldName, !ds->sortAscending());
+    else
+        ds->sortBy(fieldName, ds->sortAscending());
+}
+
+void SetFieldFormats(TKwDataset* ds, const QStringList& fieldNames, const QStringList& formats)
+{
+    if (!ds)
+        return;
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+        TKwField* f = ds->field(i);
+        switch (f->type()) {
+        case TKwFieldType::Date:
+            f->setDisplayFormat("dd MMM yyyy");
+            break;
+        case TKwFieldType::Time:
+            f->setDisplayFormat("HH:nn");
+            break;
+        case TKwFieldType::DateTime:
+            f->setDisplayFormat("dd MMM yyyy HH:nn");
+            break;
+        case TKwFieldType::Integer:
+        case TKwFieldType::LargeInt:
+            f->setDisplayFormat(",0");
+            f->setEditFormat("0");
+            break;
+        case TKwFieldType::Float:
+        case TKwFieldType::Decimal:
+            f->setDisplayFormat(",0.");
+            f->setEditFormat("0.####");
+            break;
+        default:
+            break;
+        }
+    }
+    for (int i = 0; i < qMin(fieldNames.size(), formats.size()); ++i) {
+        TKwField* f = ds->findField(fieldNames[i]);
+        if (f && (f->isNumeric() || f->isDateTimeKind()))
+            f->setDisplayFormat(formats[i]);
+    }
+}

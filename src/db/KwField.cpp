@@ -1,0 +1,416 @@
+#include "db/KwField.h"
+
+#include "db/KwDataset.h"
+#include "util/KwExceptions.h"
+#include "util/KwFunctions.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// Splits "-001234.5600" into sign, integer digits (no leading zeros) and fraction digits.
+bool splitNumber(const QString& plain, bool& negative, QString& intPart, QString& fracPart)
+{
+    QString t = plain.trimmed();
+    negative = t.startsWith('-');
+    if (negative || t.startsWith('+'))
+        t.remove(0, 1);
+    const int dot = t.indexOf('.');
+    intPart = dot < 0 ? t : t.left(dot);
+    fracPart = dot < 0 ? QString() : t.mid(dot + 1);
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return false;
+    for (const QChar c : intPart + fracPart)
+        if (!c.isDigit())
+            return false;
+    while (intPart.size() > 1 && intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    if (intPart.isEmpty())
+        intPart = "0";
+    return true;
+}
+
+// Adds one unit to the last digit of a digit string, carrying ("199" -> "200", "99" -> "100").
+QString incrementDigits(QString digits)
+{
+    int i = digits.size() - 1;
+    while (i >= 0) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+            --i;
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+    }
+    return "1" + digits;
+}
+
+QString groupDigits(const QString& digits, const QString& sep)
+{
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+// Plain decimal text of a double without exponent, rounded to 10 places, trailing zeros cut.
+QString doubleText(double d)
+{
+    if (!std::isfinite(d))
+        return "0";
+    QString s = QString::number(d, 'f', 10);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+// Normalises a decimal text; throws when it is not a number.
+QString canonicalDecimal(const QString& text, const QString& fieldName)
+{
+    bool neg;
+    QString ip, fp;
+    if (!splitNumber(text, neg, ip, fp))
+        throw EKwError(QStringLiteral("'%1' bukan angka yang sah untuk %2").arg(text, fieldName));
+    QString out = ip;
+    if (!fp.isEmpty())
+        out += "." + fp;
+    if (neg && out.contains(QRegularExpression("[1-9]")))
+        out.prepend('-');
+    return out;
+}
+
+// Text typed by the user: accepts the workstation's decimal comma when it has one.
+QString normaliseTypedNumber(QString t)
+{
+    t = t.trimmed();
+    const QLocale loc;
+    const QString dp = loc.decimalPoint();
+    const QString gs = loc.groupSeparator();
+    if (dp != "." && t.contains(dp)) {
+        t.remove(gs);
+        t.replace(dp, ".");
+    } else if (gs == ",") {
+        t.remove(',');
+    }
+    t.remove(' ');
+    return t;
+}
+
+} // namespace
+
+namespace KwFormat {
+
+QString formatNumberText(const QString& plain, const QString& pattern)
+{
+    bool neg;
+    QString ip, fp;
+    if (!splitNumber(plain, neg, ip, fp))
+        return plain;
+    const bool grouping = pattern.contains(',');
+    const int dot = pattern.indexOf('.');
+    int minDec = 0, maxDec = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < pattern.size(); ++i) {
+            if (pattern[i] == '0') {
+                ++minDec;
+                ++maxDec;
+            } else if (pattern[i] == '#') {
+                ++maxDec;
+            }
+        }
+    }
+    // Round half away from zero at maxDec places, on the digits.
+    if (fp.size() > maxDec) {
+        const bool up = fp[maxDec].unicode() >= '5';
+        fp.truncate(maxDec);
+        if (up) {
+            QString all = incrementDigits(ip + fp);
+            ip = all.left(all.size() - maxDec);
+            fp = all.right(maxDec);
+            if (ip.isEmpty())
+                ip = "0";
+        }
+    }
+    while (fp.size() > minDec && fp.endsWith('0'))
+        fp.chop(1);
+    while (fp.size() < minDec)
+        fp += '0';
+    const QLocale loc;
+    QString out = grouping ? groupDigits(ip, loc.groupSeparator()) : ip;
+    if (!fp.isEmpty())
+        out += loc.decimalPoint() + fp;
+    const bool zero = !(ip + fp).contains(QRegularExpression("[1-9]"));
+    if (neg && !zero)
+        out.prepend(loc.negativeSign());
+    return out;
+}
+
+QString formatDateTime(const QString& pattern, const QDateTime& value)
+{
+    if (!value.isValid())
+        return QString();
+    return FormatDateTime(pattern, value);
+}
+
+} // namespace KwFormat
+
+TKwField::TKwField(TKwDataset* dataset, int index, const QString& name, TKwFieldType type)
+    : m_dataset(dataset), m_index(index), m_name(name), m_type(type)
+{
+}
+
+bool TKwField::isNumeric() const
+{
+    switch (m_type) {
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+    case TKwFieldType::LargeInt:
+    case TKwFieldType::Float:
+    case TKwFieldType::Decimal:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TKwField::isDateTimeKind() const
+{
+    return m_type == TKwFieldType::Date || m_type == TKwFieldType::Time || m_type == TKwFieldType::DateTime;
+}
+
+QVariant TKwField::value() const
+{
+    return m_dataset->currentValue(m_index);
+}
+
+void TKwField::setValue(const QVariant& v)
+{
+    m_dataset->setFieldValue(m_index, v);
+}
+
+bool TKwField::isNull() const
+{
+    return m_dataset->currentValue(m_index).isNull();
+}
+
+QString TKwField::asString() const
+{
+    return plainText(value());
+}
+
+int TKwField::asInteger() const
+{
+    const QVariant v = value();
+    if (m_type == TKwFieldType::Decimal || m_type == TKwFieldType::Float)
+        return int(std::llround(v.toDouble()));
+    return v.toInt();
+}
+
+qlonglong TKwField::asLargeInt() const
+{
+    const QVariant v = value();
+    if (m_type == TKwFieldType::Decimal || m_type == TKwFieldType::Float)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+double TKwField::asFloat() const
+{
+    return value().toDouble();
+}
+
+bool TKwField::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    if (m_type == TKwFieldType::String) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == "1" || s == "true" || s == "y" || s == "ya";
+    }
+    return v.toDouble() != 0;
+}
+
+QDate TKwField::asDate() const
+{
+    const QVariant v = value();
+    if (v.type() == QVariant::DateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime TKwField::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.type() == QVariant::Date)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.type() == QVariant::Time)
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    return v.toDateTime();
+}
+
+void TKwField::setAsString(const QString& text)
+{
+    setValue(text);
+}
+
+QString TKwField::editText() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QString();
+    if (isNumeric())
+        return m_editFormat.isEmpty() ? plainText(v) : formatValue(v, m_editFormat);
+    return formatValue(v, m_displayFormat);
+}
+
+QString TKwField::plainText(const QVariant& v) const
+{
+    if (v.isNull())
+        return QString();
+    switch (m_type) {
+    case TKwFieldType::Float:
+        return doubleText(v.toDouble());
+    case TKwFieldType::Decimal: {
+        QString s = v.toString();
+        if (s.contains('.')) {
+            while (s.endsWith('0'))
+                s.chop(1);
+            if (s.endsWith('.'))
+                s.chop(1);
+        }
+        return s;
+    }
+    case TKwFieldType::Date:
+        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+    case TKwFieldType::Time:
+        return v.toTime().toString("HH:mm:ss");
+    case TKwFieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        QString s = QLocale().toString(dt.date(), QLocale::ShortFormat);
+        if (dt.time() != QTime(0, 0))
+            s += " " + dt.time().toString("HH:mm:ss");
+        return s;
+    }
+    case TKwFieldType::Blob:
+        return QString();
+    default:
+        return v.toString();
+    }
+}
+
+QString TKwField::formatValue(const QVariant& v, const QString& pattern) const
+{
+    if (v.isNull())
+        return QString();
+    if (pattern.isEmpty())
+        return plainText(v);
+    switch (m_type) {
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+    case TKwFieldType::LargeInt:
+    case TKwFieldType::Decimal:
+        return KwFormat::formatNumberText(v.toString(), pattern);
+    case TKwFieldType::Float:
+        return KwFormat::formatNumberText(doubleText(v.toDouble()), pattern);
+    case TKwFieldType::Date:
+        return KwFormat::formatDateTime(pattern, QDateTime(v.toDate(), QTime(0, 0)));
+    case TKwFieldType::Time:
+        return KwFormat::formatDateTime(pattern, QDateTime(QDate(1899, 12, 30), v.toTime()));
+    case TKwFieldType::DateTime:
+        return KwFormat::formatDateTime(pattern, v.toDateTime());
+    default:
+        return plainText(v);
+    }
+}
+
+QVariant TKwField::coerce(const QVariant& v) const
+{
+    if (v.isNull())
+        return QVariant();
+    const bool isText = v.type() == QVariant::String;
+    if (isText && m_type != TKwFieldType::String && v.toString().trimmed().isEmpty())
+        return QVariant();
+    auto bad = [&]() {
+        return EKwError(
+            QStringLiteral("'%1' bukan nilai yang sah untuk %2").arg(v.toString(), displayLabel()));
+    };
+    bool ok = true;
+    switch (m_type) {
+    case TKwFieldType::String:
+        return v.toString();
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer: {
+        const int i = isText ? normaliseTypedNumber(v.toString()).toInt(&ok) : v.toInt(&ok);
+        if (!ok)
+            throw bad();
+        return i;
+    }
+    case TKwFieldType::LargeInt: {
+        const qlonglong i = isText ? normaliseTypedNumber(v.toString()).toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok)
+            throw bad();
+        return i;
+    }
+    case TKwFieldType::Float: {
+        const double d = isText ? normaliseTypedNumber(v.toString()).toDouble(&ok) : v.toDouble(&ok);
+        if (!ok)
+            throw bad();
+        return d;
+    }
+    case TKwFieldType::Decimal: {
+        if (v.type() == QVariant::Double)
+            return canonicalDecimal(doubleText(v.toDouble()), displayLabel());
+        const QString t = isText ? normaliseTypedNumber(v.toString()) : v.toString();
+        return canonicalDecimal(t, displayLabel());
+    }
+    case TKwFieldType::Date: {
+        QDate d;
+        if (v.type() == QVariant::DateTime)
+            d = v.toDateTime().date();
+        else if (isText)
+            d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+        else
+            d = v.toDate();
+        if (!d.isValid())
+            throw bad();
+        return d;
+    }
+    case TKwFieldType::Time: {
+        const QTime t = isText ? QTime::fromString(v.toString().trimmed(), Qt::ISODate)
+                               : (v.type() == QVariant::DateTime ? v.toDateTime().time() : v.toTime());
+        if (!t.isValid())
+            throw bad();
+        return t;
+    }
+    case TKwFieldType::DateTime: {
+        QDateTime dt;
+        if (v.type() == QVariant::Date)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (isText)
+            dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+        else
+            dt = v.toDateTime();
+        if (!dt.isValid())
+            throw bad();
+        return dt;
+    }
+    case TKwFieldType::Blob:
+        return v.toByteArray();
+    }
+    return v;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+class TKwDataset;
+
+// The kind of a column as the program treats it. Decimal columns keep the server's exact
+// text (QString in the QVariant, "1234.5000"), never a double.
+enum class TKwFieldType
+{
+    String,
+    SmallInt, // TINYINT, SMALLINT: flags and small counts, shown unformatted
+    Integer,  // MEDIUMINT, INT, YEAR
+    LargeInt, // BIGINT
+    Float,    // FLOAT, DOUBLE
+    Decimal,  // DECIMAL, exact text
+    Date,
+    Time,
+    DateTime,
+    Blob
+};
+
+// One column of a dataset: its name, kind and formats, and typed access to its value in
+// the dataset's current row (or in the edit buffer while a row is added or changed).
+class TKwField
+{
+public:
+    TKwField(TKwDataset* dataset, int index, const QString& name, TKwFieldType type);
+
+    TKwDataset* dataset() const { return m_dataset; }
+    int index() const { return m_index; }
+    const QString& fieldName() const { return m_name; }
+    TKwFieldType type() const { return m_type; }
+    bool isNumeric() const;
+    bool isDateTimeKind() const; // Date, Time or DateTime
+
+    // The caption used by grids and required-field messages; the field name by default.
+    QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void setDisplayLabel(const QString& label) { m_label = label; }
+
+    // Patterns in the program's notation: numbers ",0", ",0.", ",0.00", "0.####"; dates and
+    // times "dd MMM yyyy", "HH:nn", "dd mmmm yyyy" (long month names in Indonesian).
+    const QString& displayFormat() const { return m_displayFormat; }
+    const QString& editFormat() const { return m_editFormat; }
+    void setDisplayFormat(const QString& f) { m_displayFormat = f; }
+    void setEditFormat(const QString& f) { m_editFormat = f; }
+
+    // Value in the current row.
+    QVariant value() const;
+    void setValue(const QVariant& v); // only while adding or changing
+    void clear() { setValue(QVariant()); }
+    bool isNull() const;
+
+    QString asString() const; // plain text: exact decimals, no grouping, ISO-ish dates
+    int asInteger() const;
+    qlonglong asLargeInt() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    void setAsString(const QString& text); // parsed by the field's kind
+
+    // The current row's value written with the display / edit format.
+    QString displayText() const { return formatValue(value(), m_displayFormat); }
+    QString editText() const;
+
+    // Writes a value of this field with a pattern ("" = plain text).
+    QString formatValue(const QVariant& v, const QString& pattern) const;
+    // The plain text of a value of this field (the form used by the search's record test).
+    QString plainText(const QVariant& v) const;
+    // Converts text or another variant to this field's stored representation.
+    QVariant coerce(const QVariant& v) const;
+
+private:
+    TKwDataset* m_dataset;
+    int m_index;
+    QString m_name;
+    TKwFieldType m_type;
+    QString m_label;
+    QString m_displayFormat;
+    QString m_editFormat;
+};
+
+// Formatting helpers shared by the fields and the grids.
+namespace KwFormat {
+// Groups and rounds a number written as plain decimal text ("-1234.5678") by a pattern of
+// the program's notation: ",0" / ",0." (no decimals), ",0.00" (two), "0.####" (up to four, no
+// grouping). Exact: works on the digits, never through double.
+QString formatNumberText(const QString& plain, const QString& pattern);
+// Writes a date-time with a pattern such as "dd MMM yyyy HH:nn" or "dddd, dd mmmm yyyy"; long
+// day and month names follow SetIndonesianNames, short ones are the workstation's.
+QString formatDateTime(const QString& pattern, const QDateTime& value);
+} // namespace KwFormat

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/TypeUnit.h"
+
+#include <QString>
+
+// Document numbers: one counter row per document kind in `tempnomor`, drawn by the stored
+// procedure sp_kode as the kind's prefix followed by seven digits (BK0000001).
+class Numbering
+{
+public:
+    // The INSERT that writes the 14 counter rows (kind, 0, prefix, counter name); on an
+    // existing row only the counter name is rewritten, so counters and prefixes stay.
+    static QString SeedCountersSQL();
+    // Draws the next number of a counter (its `tabel`, compared without regard to case)
+    // on the program's connection, inside the caller's transaction. The counter row stays
+    // locked until that transaction ends. Throws EKwError when no counter of that name
+    // exists, EDatabaseError when the server refuses.
+    static QString Draw(const QString& counterName);
+    static QString Draw(NDocumentKind kind);
+
+    // The display number of a goods receipt (dkNotaTerima, table `terima`) or a purchase
+    // order (dkNotaOrderBeli, table `orderbeli`): "001/RI-PM/II/2026", sequence / prefix /
+    // month in Roman numerals / year of the server's clock. The counter starts again at 1
+    // while no document of the table is dated in the current year; the sequence shows the
+    // last three digits. Runs inside the caller's transaction and keeps the counter locked.
+    static QString DrawDisplayNumber(NDocumentKind kind);
+    static QString DrawDisplayNumber(const QString& table, const QString& counterName);
+};
+
+// Writes all 14 counter rows without touching existing counters (Numbering::SeedCountersSQL).
+void SeedCounters();

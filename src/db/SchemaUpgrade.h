@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+// Brings an older database up to the current schema at start. The stamp applog.aupdate
+// says when the schema was last changed; every change dated later than the stamp is
+// applied. A change that fails (it took effect before: an existing column, a duplicate
+// row) is skipped silently. When anything was applied the stamp moves to now.
+class SchemaUpgrade
+{
+public:
+    // The changes of one date; they apply when the date is later than the stamp.
+    static const QDate ParentCategories; // kategori.idparent and all stored procedures
+    static const QDate NullableReturnUnit;
+    static const QDate Exchanges; // the exchange tables, procedures, counters and movement kinds
+
+    struct Plan
+    {
+        bool ReinstallProcedures = false; // run the whole procedure script first
+        QStringList Statements;           // then these, one by one
+    };
+
+    struct Result
+    {
+        int Collected = 0;  // statements collected (0: the schema was current)
+        QStringList Errors; // messages of the statements that failed and were skipped
+    };
+
+    // The stamp (applog.aupdate of row 1); a null QDateTime when the table or row is
+    // missing, which is older than every change.
+    static QDateTime ReadStamp();
+
+    // The changes that apply to a database with this stamp.
+    static Plan Collect(const QDateTime& stamp);
+
+    // The whole upgrade on the program's connection. A failure of the procedure script
+    // is not caught (it throws EDatabaseError); failures of the collected statements are.
+    static Result Run();
+
+    // The statement that writes or moves the stamp.
+    static QString AppLogSQL();
+
+private:
+    static bool Applies(const QDate& change, const QDateTime& stamp);
+    static QStringList ExchangeStatements();
+};

@@ -1,0 +1,114 @@
+#include "framework/ui/TfrmTransaksi.h"
+
+#include "framework/ui/ButtonImages.h"
+#include "framework/ui/MenuWindow.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+THookAction::THookAction(const QString& name, const QString& caption, QObject* parent)
+    : QAction(caption, parent)
+{
+    setObjectName(name);
+}
+
+bool THookAction::Execute()
+{
+    if (!m_handler)
+        return false;
+    m_handler();
+    return true;
+}
+
+TfrmTransaksi::TfrmTransaksi(QWidget* parent) : TfrmBase(parent ? parent : TMdiFrame::MainWindow())
+{
+    setMinimumSize(700, 450);
+    resize(700, 450);
+
+    auto* layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlTrans = new QFrame(clientArea());
+    pnlTrans->setObjectName("pnlTrans");
+    pnlTrans->setFrameStyle(QFrame::NoFrame);
+    layout->addWidget(pnlTrans, 1);
+
+    pnlButton = new QFrame(clientArea());
+    pnlButton->setObjectName("pnlButton");
+    pnlButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlButton->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(pnlButton);
+    buttons->setContentsMargins(8, 6, 8, 6);
+    buttons->addStretch();
+    btnSimpan = new QPushButton("Simpan", pnlButton);
+    btnSimpan->setObjectName("btnSimpan");
+    btnSimpan->setAutoDefault(false);
+    btnBatal = new QPushButton("Batal", pnlButton);
+    btnBatal->setObjectName("btnBatal");
+    btnBatal->setAutoDefault(false);
+    buttons->addWidget(btnSimpan);
+    buttons->addWidget(btnBatal);
+    layout->addWidget(pnlButton);
+
+    SetGlyph(btnSimpan, biSimpan);
+    SetGlyph(btnBatal, biBatal);
+
+    _DoSave = new QAction("Simpan", this);
+    _DoSave->setObjectName("_DoSave");
+    _DoSave->setShortcut(QKeySequence("Ctrl+S"));
+    _DoSave->setShortcutContext(Qt::WindowShortcut);
+    addAction(_DoSave);
+    _OnValidasiInput = new THookAction("_OnValidasiInput", "_OnValidasiInput", this);
+    _OnClearForm = new THookAction("_OnClearForm", "On Get Total", this);
+    _OnAfterSaved = new THookAction("_OnAfterSaved", "On Delete", this);
+    _OnLoad = new THookAction("_OnLoad", "_OnLoad", this);
+
+    connect(_DoSave, &QAction::triggered, this, [this] { _DoSaveExecute(); });
+    connect(btnSimpan, &QPushButton::clicked, this,
+            [this] { RunAction(this, [this] { btnSimpanClick(); }); });
+    connect(btnBatal, &QPushButton::clicked, this, [this] { RunAction(this, [this] { btnBatalClick(); }); });
+    connect(qApp, &QApplication::focusChanged, this, &TfrmTransaksi::pnlTransEnter);
+}
+
+void TfrmTransaksi::pnlTransEnter(QWidget* previous, QWidget* now)
+{
+    if (now && pnlTrans->isAncestorOf(now) && !(previous && pnlTrans->isAncestorOf(previous)))
+        FEntered = true;
+}
+
+void TfrmTransaksi::btnBatalClick()
+{
+    if (FViewOnly || !FEntered)
+        reject();
+}
+
+void TfrmTransaksi::_DoSaveExecute()
+{
+    if (btnSimpan->isEnabled() && btnSimpan->isVisible())
+        btnSimpan->click();
+}
+
+QWidget* TfrmTransaksi::EscapeButton() const
+{
+    return btnBatal;
+}
+
+void TfrmTransaksi::RunSave(const std::function<void()>& writeDocument)
+{
+    _OnValidasiInput->Execute();
+    writeDocument();
+    if (_OnAfterSaved->HasHandler()) {
+        _OnAfterSaved->Execute();
+        if (m_registerRefresh)
+            m_registerRefresh->trigger();
+        accept();
+        return;
+    }
+    _OnClearForm->Execute();
+    if (m_registerRefresh)
+        m_registerRefresh->trigger();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framework/ui/TfrmBase.h"
+
+#include <QAction>
+#include <functional>
+
+class QActionGroup;
+class QFrame;
+class QPushButton;
+
+// A hook of a document window: an action that the derived window gives a handler or not.
+class THookAction : public QAction
+{
+    Q_OBJECT
+public:
+    THookAction(const QString& name, const QString& caption, QObject* parent);
+    void SetHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+    bool HasHandler() const { return bool(m_handler); }
+    // Runs the handler (errors and EAbort pass to the caller); false when there is none.
+    bool Execute();
+
+private:
+    std::function<void()> m_handler;
+};
+
+// The base of every document entry window: a data panel above Simpan and Batal, the
+// shortcut Ctrl+S, and the hooks each document window fills in.
+//
+// Saving convention (RunSave): validate (_OnValidasiInput aborts on a wrong input),
+// write the document, then run _OnAfterSaved and close when it has a handler, else
+// _OnClearForm for the next document; the register that opened the window is called
+// back afterwards.
+class TfrmTransaksi : public TfrmBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmTransaksi(QWidget* parent = nullptr);
+
+    QFrame* pnlTrans = nullptr; // the document's controls go here
+    QFrame* pnlButton = nullptr;
+    QPushButton* btnSimpan = nullptr;
+    QPushButton* btnBatal = nullptr;
+
+    // actTrans
+    QAction* _DoSave = nullptr;              // Ctrl+S
+    THookAction* _OnValidasiInput = nullptr; // check the input before saving
+    THookAction* _OnClearForm = nullptr;     // empty the window for the next document
+    THookAction* _OnAfterSaved = nullptr;    // after a successful save instead of clearing
+    THookAction* _OnLoad = nullptr;          // unused slot
+
+    bool Entered() const { return FEntered; }
+    void SetEntered(bool entered) { FEntered = entered; }
+    bool ViewOnly() const { return FViewOnly; }
+    void SetViewOnly(bool viewOnly) { FViewOnly = viewOnly; }
+
+    // The register's action run after every successful save (it re-reads its list).
+    void SetRegisterRefresh(QAction* action) { m_registerRefresh = action; }
+
+    // Runs the saving convention around `writeDocument`; errors go to the caller.
+    void RunSave(const std::function<void()>& writeDocument);
+
+protected:
+    // When view-only or not entered yet: closes with the cancel result. Otherwise does
+    // nothing; derived windows call this first and then act.
+    virtual void btnBatalClick();
+    // The action of Simpan (each document window gives its own).
+    virtual void btnSimpanClick() {}
+    void _DoSaveExecute();
+    QWidget* EscapeButton() const override;
+
+    bool FEntered = false;
+    bool FViewOnly = false;
+
+private:
+    void pnlTransEnter(QWidget* previous, QWidget* now);
+    QPointer<QAction> m_registerRefresh;
+};

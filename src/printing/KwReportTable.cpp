@@ -1,0 +1,112 @@
+#include "printing/KwReportTable.h"
+
+#include <QAbstractItemModel>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+TKwReportTable::ColumnKind kindOfType(QVariant::Type type)
+{
+    switch (type) {
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::Double:
+        return TKwReportTable::ckNumber;
+    case QVariant::Date:
+        return TKwReportTable::ckDate;
+    case QVariant::DateTime:
+        return TKwReportTable::ckDateTime;
+    case QVariant::ByteArray:
+        return TKwReportTable::ckBlob;
+    default:
+        return TKwReportTable::ckText;
+    }
+}
+
+} // namespace
+
+TKwReportTable::TKwReportTable(const QStringList& names, const QVector<ColumnKind>& kinds)
+    : m_names(names), m_kinds(kinds)
+{
+    m_kinds.resize(m_names.size());
+}
+
+std::shared_ptr<TKwReportTable> TKwReportTable::fromQuery(QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    QStringList names;
+    QVector<ColumnKind> kinds;
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+        kinds << kindOfType(record.field(i).type());
+    }
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    if (query.isActive() && query.isSelect()) {
+        if (query.at() != QSql::BeforeFirstRow)
+            query.seek(QSql::BeforeFirstRow);
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(names.size());
+            for (int i = 0; i < names.size(); ++i)
+                row << query.value(i);
+            table->appendRow(row);
+        }
+    }
+    return table;
+}
+
+std::shared_ptr<TKwReportTable> TKwReportTable::fromModel(const QAbstractItemModel& model)
+{
+    QStringList names;
+    QVector<ColumnKind> kinds(model.columnCount(), ckText);
+    for (int c = 0; c < model.columnCount(); ++c)
+        names << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const ColumnKind k = kindOfType(model.index(r, c).data(Qt::EditRole).type());
+            if (k != ckText)
+                kinds[c] = k;
+        }
+    }
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.index(r, c).data(Qt::EditRole);
+        table->appendRow(row);
+    }
+    return table;
+}
+
+void TKwReportTable::appendRow(const QVariantList& values)
+{
+    QVariantList row = values;
+    while (row.size() < m_names.size())
+        row << QVariant();
+    m_rows.append(row);
+}
+
+int TKwReportTable::indexOf(const QString& name) const
+{
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant TKwReportTable::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+QVariant TKwReportTable::value(int row, const QString& name) const
+{
+    return value(row, indexOf(name));
+}

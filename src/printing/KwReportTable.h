@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+class QSqlQuery;
+class QAbstractItemModel;
+
+// The rows a report prints: a result held in memory with its column names and kinds.
+// A query result, a window's dataset or a grid model is copied into one of these, so
+// the report can move back and forth and sort freely without touching the source.
+class TKwReportTable
+{
+public:
+    enum ColumnKind
+    {
+        ckText,
+        ckNumber,
+        ckDate,
+        ckDateTime,
+        ckBlob
+    };
+
+    TKwReportTable() = default;
+    TKwReportTable(const QStringList& names, const QVector<ColumnKind>& kinds);
+
+    // Reads every row of an executed query (DECIMAL values stay exact when the query
+    // was run with QSql::HighPrecision: they arrive as text and are kept as such).
+    static std::shared_ptr<TKwReportTable> fromQuery(QSqlQuery& query);
+    // Copies the display rows of a model (the column titles become the field names).
+    static std::shared_ptr<TKwReportTable> fromModel(const QAbstractItemModel& model);
+
+    void appendRow(const QVariantList& values);
+
+    int columnCount() const { return m_names.size(); }
+    int rowCount() const { return m_rows.size(); }
+    const QStringList& names() const { return m_names; }
+    ColumnKind kind(int column) const { return m_kinds.value(column, ckText); }
+    // Index of a column, compared without regard to case; -1 when there is none.
+    int indexOf(const QString& name) const;
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& name) const;
+
+private:
+    QStringList m_names;
+    QVector<ColumnKind> m_kinds;
+    QVector<QVariantList> m_rows;
+};
+
+using TKwReportTablePtr = std::shared_ptr<TKwReportTable>;
