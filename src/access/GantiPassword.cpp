@@ -1,7 +1,7 @@
 #include "access/GantiPassword.h"
 
-#include "access/AccessSql.h"
 #include "access/TUser.h"
+#include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
 
 TGantiPassword::Check TGantiPassword::Validate(const QString& passwordLama, const QString& passwordBaru,
@@ -37,6 +37,7 @@ void TGantiPassword::Save(const QString& passwordBaru)
 {
     if (TUser.IdUser == 0)
         RaiseError("Belum ada pengguna yang login");
-    AccessExec(UpdateSQL(TUser.IdUser, passwordBaru));
+    if (!ExecSQL(UpdateSQL(TUser.IdUser, passwordBaru)))
+        RaiseError("Tidak terhubung ke database");
     TUser.Password = passwordBaru;
 }

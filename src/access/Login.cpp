@@ -1,7 +1,7 @@
 #include "access/Login.h"
 
-#include "access/AccessSql.h"
 #include "access/HakAkses.h"
+#include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
 
 #include <QSqlQuery>
@@ -17,7 +17,7 @@ QString TLogin::LoginSQL(const QString& userName, const QString& password)
 
 bool TLogin::Login(const QString& userName, const QString& password)
 {
-    QSqlQuery q = AccessQuery(LoginSQL(userName, password));
+    QSqlQuery q = RunQuery(LoginSQL(userName, password));
     if (!q.next())
         return false;
 

@@ -10,7 +10,10 @@
 
    Before the lines are handled, the (item, warehouse) pairs of the document are written into
    barang_stok in key order. This also locks the pairs, so two documents booking the same items
-   at once wait for each other instead of drawing the same nourut. */
+   at once wait for each other instead of drawing the same nourut; the largest nourut is read
+   with a locking read, so it is the one last committed. Lookups read through aggregates
+   (SELECT MAX(...) INTO), which always give one row: a missing row never raises the no-data
+   condition that ends the loop over the lines. */
 
 DROP PROCEDURE IF EXISTS `sp_kartu_stok_keluar`$$
 CREATE PROCEDURE `sp_kartu_stok_keluar`(IN nonota_in VARCHAR(20))
@@ -25,6 +28,7 @@ BEGIN
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
   DECLARE v_saldo DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -55,17 +59,18 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
         SET v_harga = v_harga / NULLIF(v_faktor, 0);
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_gudang, v_nourut, nonota_in, v_tanggal,
@@ -92,6 +97,7 @@ BEGIN
   DECLARE v_harga DECIMAL(38,12);
   DECLARE v_hargajual DECIMAL(19,4);
   DECLARE v_saldo DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -120,17 +126,18 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
         SET v_harga = v_harga / NULLIF(v_faktor, 0);
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_gudang, v_nourut, nofaktur_in, v_tanggal,
@@ -161,6 +168,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -188,17 +196,18 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
         SET v_harga = v_harga / NULLIF(v_faktor, 0);
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_gudang, v_nourut, noreturjual_in, v_tanggal,
@@ -223,6 +232,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -250,17 +260,18 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
         SET v_harga = v_harga / NULLIF(v_faktor, 0);
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_gudang, v_nourut, noreturbeli_in, v_tanggal,
@@ -285,6 +296,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -310,17 +322,18 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
         SET v_harga = v_harga / NULLIF(v_faktor, 0);
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     IF v_qty > 0 THEN
       INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                               stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
@@ -358,6 +371,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   DECLARE cur_lines CURSOR FOR
@@ -390,23 +404,24 @@ BEGIN
     END IF;
     SET v_lines = v_lines + 1;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_asal);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_asal FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_asal, v_nourut, nomutasistok_in, v_tanggal,
             0, 0, v_qty, v_harga, 3, -v_qty * v_harga, v_user);
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_tujuan);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_tujuan FOR UPDATE;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                             stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kode, v_tujuan, v_nourut, nomutasistok_in, v_tanggal,
@@ -431,6 +446,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   /* side 1: goods returned by the customer, into the damaged-goods warehouse;
@@ -472,16 +488,17 @@ BEGIN
       LEAVE read_lines;
     END IF;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     IF v_sisi = 1 THEN
       INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                               stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
@@ -509,6 +526,7 @@ BEGIN
   DECLARE v_qty DECIMAL(38,12);
   DECLARE v_satuan INT;
   DECLARE v_harga DECIMAL(38,12);
+  DECLARE v_dasar INT;
   DECLARE v_faktor DECIMAL(38,12);
   DECLARE v_nourut INT;
   /* side 1: damaged goods given back to the supplier, out of the damaged-goods warehouse;
@@ -550,16 +568,17 @@ BEGIN
       LEAVE read_lines;
     END IF;
 
-    IF v_satuan <> (SELECT b.idsatuan FROM barang b WHERE b.kodebarang = v_kode) THEN
-      SET v_faktor = (SELECT s.jumlahkonv * s.jumlahasli FROM barang_satuan s
-                       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan);
+    SELECT MAX(b.idsatuan) INTO v_dasar FROM barang b WHERE b.kodebarang = v_kode;
+    IF v_satuan <> v_dasar THEN
+      SELECT MAX(s.jumlahkonv * s.jumlahasli) INTO v_faktor FROM barang_satuan s
+       WHERE s.kodebarang = v_kode AND s.idsatuan_konv = v_satuan;
       IF v_faktor IS NOT NULL THEN
         SET v_qty = v_qty * v_faktor;
       END IF;
     END IF;
 
-    SET v_nourut = (SELECT COALESCE(MAX(k.nourut), 0) + 1 FROM kartu_stok k
-                     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang);
+    SELECT COALESCE(MAX(k.nourut), 0) + 1 INTO v_nourut FROM kartu_stok k
+     WHERE k.kodebarang = v_kode AND k.idgudang = v_gudang FOR UPDATE;
     IF v_sisi = 1 THEN
       INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal,
                               stok_in, harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser)
@@ -584,7 +603,7 @@ BEGIN
   DECLARE v_noakhir INT DEFAULT NULL;
   DECLARE v_prefix VARCHAR(5) DEFAULT NULL;
   SET kode2 = NULL;
-  SET v_id = (SELECT t.idnomor FROM tempnomor t WHERE t.tabel = tabel2 ORDER BY t.idnomor LIMIT 1);
+  SELECT MIN(t.idnomor) INTO v_id FROM tempnomor t WHERE t.tabel = tabel2;
   IF v_id IS NOT NULL THEN
     SELECT COALESCE(t.noakhir, 0) + 1, t.prefix INTO v_noakhir, v_prefix
       FROM tempnomor t WHERE t.idnomor = v_id FOR UPDATE;

@@ -1,5 +1,6 @@
 #include "framework/ui/TfrmBase.h"
 
+#include "db/KwDBModule.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
 #include "util/KwExceptions.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,14 +73,6 @@ bool isCellEditor(const QWidget* w)
             break;
     }
     return false;
-}
-
-// Until the database module's reporter is linked in: the error's own text as a warning.
-void ReportException(QObject*, const std::exception& e)
-{
-    const auto* kw = dynamic_cast<const EKwError*>(&e);
-    MessageService::instance()->show(MessageService::Warning,
-                                     kw ? kw->message() : QString::fromLocal8Bit(e.what()));
 }
 
 bool isMemo(const QWidget* w)
@@ -249,7 +243,7 @@ void TfrmBase::RunAction(QObject* sender, const std::function<void()>& action)
         action();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
-        ReportException(sender, e);
+        ShowDBError(sender, e);
     }
 }
 
@@ -316,6 +310,17 @@ void TfrmBase::keyPressEvent(QKeyEvent* event)
         return;
     default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void TfrmBase::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    // A child window closed by itself takes its MDI sub-window with it.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (event->isAccepted() && sub && !m_closingFrame) {
+        m_closingFrame = true;
+        sub->close();
     }
 }
 

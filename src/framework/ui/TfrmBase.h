@@ -90,6 +90,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -99,4 +100,5 @@ private:
     QWidget* m_client = nullptr;
     QPointer<QAction> m_titleAction;
     bool m_titleWritten = false;
+    bool m_closingFrame = false;
 };
