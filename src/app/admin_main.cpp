@@ -2,6 +2,7 @@
 
 #include "app/AdminCommand.h"
 #include "db/TypeUnit.h"
+#include "settings/AdminBackup.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -12,6 +13,8 @@
 static const QList<AdminCommand> Commands = {
     {"create", "create    membuat database baru lengkap dengan tabel, prosedur dan data awal", AdminCreate},
     {"upgrade", "upgrade   memperbarui struktur database seperti saat program dimulai", AdminUpgrade},
+    {"backup", "backup    DIR  menyimpan backup database (.sql.kwb) ke folder DIR", AdminBackup},
+    {"restore", "restore   FILE mengganti isi database dengan file backup (.kwb atau .sql)", AdminRestore},
 };
 
 int main(int argc, char* argv[])
