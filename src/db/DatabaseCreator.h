@@ -20,7 +20,8 @@ public:
 
     // Runs every creation step on the program's connection, which must be open on the
     // server (usually on the database "mysql"). Afterwards the connection uses `database`.
-    // The first failing statement throws EDatabaseError.
+    // The first failing statement throws EDatabaseError (EScriptError, naming the statement,
+    // when it belongs to one of the scripts).
     static void Create(const QString& database, const Progress& progress = Progress());
 
     // The steps' texts.

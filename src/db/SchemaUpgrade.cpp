@@ -3,6 +3,7 @@
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/KwScriptRunner.h"
+#include "db/Numbering.h"
 #include "db/ProcedureScript.h"
 #include "db/SqlScripts.h"
 #include "util/KwFunctions.h"
@@ -29,7 +30,6 @@ QString CreateTableIfNotExists(const QStringList& schema, const QString& table)
     }
     return QString();
 }
-
 } // namespace
 
 bool SchemaUpgrade::Applies(const QDate& change, const QDateTime& stamp)
@@ -72,8 +72,11 @@ QStringList SchemaUpgrade::ExchangeStatements()
                   "CHARSET utf8mb4 COLLATE utf8mb4_general_ci NULL AFTER `id`;";
 
     const QStringList schema = TKwScriptRunner::Split(SqlScripts::Schema(), ";");
-    for (const QString& table : ExchangeTables)
-        statements << CreateTableIfNotExists(schema, table);
+    for (const QString& table : ExchangeTables) {
+        const QString create = CreateTableIfNotExists(schema, table);
+        if (!create.isEmpty())
+            statements << create;
+    }
 
     for (const QString& name : ExchangeProcedures) {
         // Never drop a procedure that cannot be created again.
@@ -109,6 +112,14 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
     }
     if (result.Collected > 0)
         ExecSQL(AppLogSQL());
+
+    // Every document kind needs its counter before its first document is saved; existing
+    // counters and prefixes are kept.
+    try {
+        SeedCounters();
+    } catch (const EDatabaseError& e) {
+        result.Errors << e.message();
+    }
     return result;
 }
 

@@ -56,7 +56,13 @@ int Run(const QString& script, const QString& delimiter)
     TKwScriptRunner runner;
     runner.Script = script;
     runner.Delimiter = delimiter;
-    return runner.Execute();
+    int done = 0;
+    runner.Progress = [&done](int statementsDone, int) { done = statementsDone; };
+    try {
+        return runner.Execute();
+    } catch (const EDatabaseError& e) {
+        throw EScriptError(e.code(), e.message(), TKwScriptRunner::Split(script, delimiter).value(done));
+    }
 }
 
 } // namespace SqlScripts

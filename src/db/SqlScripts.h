@@ -1,6 +1,22 @@
 #pragma once
 
+#include "util/KwExceptions.h"
+
 #include <QString>
+
+// A statement of a script failed: the server's code and message, and the statement.
+class EScriptError : public EDatabaseError
+{
+public:
+    EScriptError(int code, const QString& message, QString statement)
+        : EDatabaseError(code, message), m_statement(std::move(statement))
+    {
+    }
+    const QString& Statement() const { return m_statement; }
+
+private:
+    QString m_statement;
+};
 
 // The SQL scripts the program carries as resources under ":/sql/".
 namespace SqlScripts {
@@ -20,7 +36,7 @@ QString DemoMaster();
 QString DemoProcess();
 
 // Runs a script on the program's connection, split at delimiter, one statement at a time.
-// The first failing statement throws EDatabaseError naming the statement. Returns the
+// The first failing statement throws EScriptError, which names it. Returns the
 // number of statements run.
 int Run(const QString& script, const QString& delimiter = QStringLiteral(";"));
 

@@ -56,6 +56,9 @@ class TestSchema : public QObject
         add("select concat(table_name,'!',engine,'|',table_collation,'|',create_options) "
             "from information_schema.tables where table_schema=" +
             schema);
+        add("select concat(table_name,'@',group_concat(column_name order by ordinal_position)) "
+            "from information_schema.columns where table_schema=" +
+            schema + " group by table_name");
         add("select concat(table_name,'.',column_name,'|',column_type,'|',is_nullable,'|',"
             "ifnull(column_default,''),'|',extra) from information_schema.columns where table_schema=" +
             schema);
@@ -120,6 +123,7 @@ private slots:
     void creationLeavesTheConnectionOnTheDatabase()
     {
         QCOMPARE(KwDB->GetString("select database()"), m_name);
+        QCOMPARE(KwDB->Database(), m_name);
     }
 
     void seedRows_data()
@@ -222,6 +226,17 @@ private slots:
         ExecSQL("set foreign_key_checks=1");
     }
 
+    void failingScriptNamesItsStatement()
+    {
+        try {
+            SqlScripts::Run("select 1$$\nselect tidak_ada from tidak_ada$$ select 2", "$$");
+            QFAIL("the script did not fail");
+        } catch (const EScriptError& e) {
+            QCOMPARE(e.code(), 1146);
+            QCOMPARE(e.Statement().trimmed(), QString("select tidak_ada from tidak_ada"));
+        }
+    }
+
     void seedKeepsExchangeRows()
     {
         const QString name = createFresh("schemaseed");
@@ -303,8 +318,11 @@ private slots:
         QCOMPARE(KwDB->GetString("select concat_ws(':',aid,aname,aver,length(h)) from applog"),
                  QString("1:tokorav2:2.0:32"));
         QVERIFY(SchemaUpgrade::ReadStamp().isValid());
-        QCOMPARE(column("select concat_ws(':',idnomor,tabel,noakhir,prefix) from tempnomor order by idnomor"),
-                 (QStringList{"13:TukarPelanggan:0:PP", "14:TukarSupplier:0:PS"}));
+        // The exchange counters, and the counters of every other kind.
+        QCOMPARE(
+            column("select concat_ws(':',idnomor,tabel,noakhir,prefix) from tempnomor where idnomor > 12"),
+            (QStringList{"13:TukarPelanggan:0:PP", "14:TukarSupplier:0:PS"}));
+        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor"), 14);
         QCOMPARE(KwDB->GetInt("select count(*) from jenistransaksi"), 10);
         // The schema was already current: what failed is what already took effect.
         for (const QString& error : first.Errors)
@@ -357,7 +375,7 @@ private slots:
         QCOMPARE(KwDB->GetInt("select count(*) from information_schema.columns where table_schema=database() "
                               "and table_name='kategori' and column_name='idparent'"),
                  0);
-        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor"), 2);
+        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor where idnomor in (13, 14)"), 2);
         TestServer::dropDatabase(name);
     }
 };

@@ -1,6 +1,7 @@
 #include "access/ui/TfrmGantiPassword.h"
 
 #include "access/GantiPassword.h"
+#include "framework/ui/MenuWindow.h"
 #include "util/KwFunctions.h"
 
 #include <QFormLayout>
@@ -52,6 +53,8 @@ void TfrmGantiPassword::btnOKClick()
 bool ShowChangePassword(QWidget* parent, QAction* action)
 {
     TfrmGantiPassword dialog(parent);
+    if (!action)
+        action = TMdiFrame::MainAction("_GantiPassword");
     if (action) {
         dialog.setWindowIcon(action->icon());
         dialog.ShowTitleOfAction(action);

@@ -20,5 +20,5 @@ protected:
 };
 
 // Shows the password-change dialog modally, with the title and icon of the main window's
-// action when given; true when the password was changed.
+// action (by default its "_GantiPassword"); true when the password was changed.
 bool ShowChangePassword(QWidget* parent = nullptr, QAction* action = nullptr);

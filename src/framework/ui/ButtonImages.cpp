@@ -1,5 +1,7 @@
 #include "framework/ui/ButtonImages.h"
 
+#include "util/ui/KwComponents.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -290,21 +292,6 @@ void draw(QPainter& p, int index)
     }
 }
 
-// Each pixel's red, green and blue set to their average; transparency kept.
-QPixmap greyCopy(const QPixmap& pm)
-{
-    QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb c = line[x];
-            const int g = (qRed(c) + qGreen(c) + qBlue(c)) / 3;
-            line[x] = qRgba(g, g, g, qAlpha(c));
-        }
-    }
-    return QPixmap::fromImage(img);
-}
-
 } // namespace
 
 QPixmap ButtonImages::normal(int index, int size)
@@ -333,7 +320,9 @@ QPixmap ButtonImages::disabled(int index, int size)
     const QPixmap pm = normal(index, size);
     if (pm.isNull())
         return pm;
-    return greyCopy(pm);
+    // The two-state glyph holds both halves side by side; the right one is the grey copy.
+    const QPixmap both = MakeDisabledGlyph(pm);
+    return both.copy(pm.width(), 0, pm.width(), pm.height());
 }
 
 QIcon ButtonImages::icon(int index)

@@ -1,6 +1,8 @@
 #include "framework/ui/MenuWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -15,20 +17,34 @@ void TMdiFrame::SetArea(QMdiArea* area)
 
 QMdiArea* TMdiFrame::Area()
 {
-    return frameArea;
+    if (frameArea)
+        return frameArea;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            if (auto* area = main->findChild<QMdiArea*>())
+                return area;
+    return nullptr;
 }
 
 QWidget* TMdiFrame::MainWindow()
 {
-    return frameArea ? frameArea->window() : nullptr;
+    QMdiArea* area = Area();
+    return area ? area->window() : nullptr;
+}
+
+QAction* TMdiFrame::MainAction(const QString& name)
+{
+    QWidget* main = MainWindow();
+    return main ? main->findChild<QAction*>(name) : nullptr;
 }
 
 QList<TfrmBase*> TMdiFrame::Children()
 {
     QList<TfrmBase*> list;
-    if (!frameArea)
+    QMdiArea* area = Area();
+    if (!area)
         return list;
-    for (QMdiSubWindow* sub : frameArea->subWindowList())
+    for (QMdiSubWindow* sub : area->subWindowList())
         if (auto* w = qobject_cast<TfrmBase*>(sub->widget()))
             list.append(w);
     return list;
@@ -44,11 +60,12 @@ TfrmBase* TMdiFrame::FindChild(const std::type_info& type)
 
 void TMdiFrame::AddChild(TfrmBase* window, QAction* action)
 {
-    if (!frameArea) {
+    QMdiArea* area = Area();
+    if (!area) {
         window->show();
         return;
     }
-    QMdiSubWindow* sub = frameArea->addSubWindow(window);
+    QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (action)
         window->ShowTitleOfAction(action);
@@ -57,15 +74,18 @@ void TMdiFrame::AddChild(TfrmBase* window, QAction* action)
     window->MenuWindowCreated();
     sub->show();
     window->show();
-    frameArea->setActiveSubWindow(sub);
+    area->setActiveSubWindow(sub);
 }
 
 void TMdiFrame::BringToFront(TfrmBase* window)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    if (sub && frameArea) {
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (sub && area) {
+        if (sub->isMinimized())
+            sub->showNormal();
         sub->show();
-        frameArea->setActiveSubWindow(sub);
+        area->setActiveSubWindow(sub);
         sub->raise();
     } else {
         window->show();

@@ -10,12 +10,15 @@
 class QAction;
 class QMdiSubWindow;
 
-// The MDI frame of the main window, registered once by the main window.
+// The MDI frame of the main window. The main window may register its area; without a
+// registration the first main window holding an MDI area is used.
 class TMdiFrame
 {
 public:
     static void SetArea(QMdiArea* area);
     static QMdiArea* Area();
+    // The main window's action of that name ("_Barang", "_GantiPassword"), or null.
+    static QAction* MainAction(const QString& name);
     // The main window (the area's window), or null before registration. Modal windows are
     // centred on it.
     static QWidget* MainWindow();

@@ -38,14 +38,17 @@ public:
         }
         grid = new QTableWidget(3, 2, clientArea());
         SetReceivesEnter(grid);
+        lines = new QTableWidget(3, 2, clientArea()); // a document line grid
         memo = new QPlainTextEdit(clientArea());
         layout->addWidget(grid);
+        layout->addWidget(lines);
         layout->addWidget(memo);
     }
     QLineEdit* edt1 = nullptr;
     QLineEdit* edt2 = nullptr;
     QLineEdit* edt3 = nullptr;
     QTableWidget* grid = nullptr;
+    QTableWidget* lines = nullptr;
     QPlainTextEdit* memo = nullptr;
 };
 
@@ -109,6 +112,10 @@ private slots:
         w->grid->setFocus();
         QTest::keyClick(w->grid, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->grid);
+        // A document line grid passes Enter on: the focus leaves the grid.
+        w->lines->setFocus();
+        QTest::keyClick(w->lines, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->memo);
         w->memo->setFocus();
         QTest::keyClicks(w->memo, "a");
         QTest::keyClick(w->memo, Qt::Key_Return);

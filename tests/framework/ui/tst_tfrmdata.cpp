@@ -1,0 +1,308 @@
+#include "ScriptedMessages.h"
+#include "TestServer.h"
+#include "access/TUser.h"
+#include "db/KwDBModule.h"
+#include "framework/ui/TfrmDataDtl.h"
+
+#include <QAbstractItemModelTester>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+const int MenuSatuan = 7;
+
+// A small master window over `satuan`: code required.
+class TfrmTestSatuan : public TfrmDataDtl
+{
+public:
+    QLineEdit* edtKode;
+    QLineEdit* edtSatuan;
+    QLineEdit* edtTanggal;
+
+    TfrmTestSatuan()
+    {
+        setWindowTitle("Data Satuan");
+        qryDaftar->setSQL("select * from satuan order by kode");
+        auto* l = new QVBoxLayout(pnlDtl);
+        edtKode = new QLineEdit(pnlDtl);
+        edtSatuan = new QLineEdit(pnlDtl);
+        edtTanggal = new QLineEdit(pnlDtl);
+        l->addWidget(edtKode);
+        l->addWidget(edtSatuan);
+        l->addWidget(edtTanggal);
+        Bind(edtKode, "kode");
+        Bind(edtSatuan, "satuan");
+        Bind(edtTanggal, "tgl");
+        SetDateEdits({edtTanggal});
+        SetMenuRights(MenuSatuan);
+        dbgDaftar->setColumns({TKwColumn::Hidden("idsatuan"), {"kode", "Kode"}, {"satuan", "Satuan"}});
+    }
+
+protected:
+    void BeforePost() override
+    {
+        RequireField("kode", "Kode");
+        TfrmDataDtl::BeforePost();
+    }
+};
+
+void setRights(THakSet rights)
+{
+    TUser.clear();
+    TUser.IdUser = 1;
+    TUser.Nama = "Tester";
+    TUser.Akses[MenuSatuan] = rights;
+}
+
+THakSet allRights()
+{
+    return THakSet{haStatus, haTambah, haUbah, haHapus, haCetak};
+}
+} // namespace
+
+// The list window driven through its widgets: search, add, save, errors, Esc, rights.
+class TestTfrmData : public QObject
+{
+    Q_OBJECT
+
+    QString m_db;
+    std::unique_ptr<TKwDB> m_kwdb;
+
+    static int count(const QString& where)
+    {
+        QSqlQuery q(QSqlDatabase::database("kwdb"));
+        q.exec("select count(*) from satuan where " + where);
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    std::unique_ptr<TfrmTestSatuan> openWindow()
+    {
+        auto w = std::make_unique<TfrmTestSatuan>();
+        w->show();
+        w->MenuWindowCreated();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QLocale::setDefault(QLocale::c());
+        m_db = TestServer::createDatabase("tfrmdata");
+        m_kwdb = std::make_unique<TKwDB>();
+        m_kwdb->SetHost(TestServer::host());
+        m_kwdb->SetPort(TestServer::port());
+        m_kwdb->SetUser(TestServer::user());
+        m_kwdb->SetPassword(TestServer::password());
+        m_kwdb->SetDatabase(m_db);
+        QVERIFY(m_kwdb->Connect());
+    }
+
+    void cleanupTestCase()
+    {
+        m_kwdb.reset();
+        if (!m_db.isEmpty())
+            TestServer::dropDatabase(m_db);
+    }
+
+    void init()
+    {
+        setRights(allRights());
+        ExecSQL("DROP TABLE IF EXISTS satuan");
+        ExecSQL(
+            "CREATE TABLE satuan (idsatuan INT AUTO_INCREMENT PRIMARY KEY, kode VARCHAR(10) NOT NULL UNIQUE,"
+            " satuan VARCHAR(50), tgl DATE)");
+        ExecSQL(
+            "INSERT INTO satuan (kode, satuan) VALUES ('PCS', 'Pieces'), ('BOX', 'xABCy'), ('KG', 'Kilo')");
+    }
+
+    void modelPassesTheTester()
+    {
+        auto w = openWindow();
+        QAbstractItemModelTester tester(w->dbgDaftar->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        w->qryDaftar->insert();
+        w->qryDaftar->cancel();
+        SortData(w->qryDaftar, "satuan");
+        w->SetListFilter("kode <> 'KG'");
+        RefreshData(w->qryDaftar, 0);
+        QCOMPARE(w->dbgDaftar->model()->rowCount(), 2);
+    }
+
+    void searchFiltersAfterTheDelay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("abc finds xABCy") << "abc" << 1;
+        QTest::newRow("blanks show all") << "   " << 3;
+        QTest::newRow("across fields") << "BOX|X" << 1;
+        QTest::newRow("nothing") << "zzz" << 0;
+    }
+    void searchFiltersAfterTheDelay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        auto w = openWindow();
+        QCOMPARE(w->ftrDaftar->text(), QString("3 data"));
+        w->edtKeyword->setFocus();
+        QTest::keyClicks(w->edtKeyword, typed);
+        QVERIFY(!w->_Pilih->isEnabled());
+        QVERIFY(w->tmrCari->isActive());
+        QTRY_VERIFY(!w->tmrCari->isActive());
+        QCOMPARE(w->qryDaftar->recordCount(), rows);
+        QCOMPARE(w->ftrDaftar->text(), QString("%1 data").arg(rows));
+        if (rows == 0) {
+            QVERIFY(!w->_Edit->isEnabled());
+            QVERIFY(!w->_Delete->isEnabled());
+            QVERIFY(w->_Insert->isEnabled());
+        }
+    }
+
+    void addWithInsertKeyAndSave()
+    {
+        ScriptedMessages messages;
+        auto w = openWindow();
+        QTest::keyClicks(w->edtKeyword, "kilo");
+        QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
+        w->dbgDaftar->setFocus();
+        QVERIFY(w->edtKode->isReadOnly());
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
+        QVERIFY(!w->edtKode->isReadOnly());
+        QCOMPARE(w->edtKode->palette().color(QPalette::Base), TfrmDataDtl::EditColor());
+        QVERIFY(!w->_Pilih->isEnabled());
+        QVERIFY(w->DatePickerOf(w->edtTanggal)->isVisible());
+        QTest::keyClicks(w->edtKode, "LTR");
+        QTest::keyClicks(w->edtSatuan, "Liter");
+        w->btnPost->click();
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE(count("kode='LTR' and satuan='Liter' and tgl is not null"), 1);
+        // The search box was emptied so that the saved row shows, and it is current.
+        QCOMPARE(w->edtKeyword->text(), QString());
+        QCOMPARE(w->qryDaftar->recordCount(), 4);
+        QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("LTR"));
+        QVERIFY(w->edtKode->isReadOnly());
+    }
+
+    void failedSaveKeepsTheRowInItsMode()
+    {
+        ScriptedMessages messages;
+        auto w = openWindow();
+        w->_Insert->trigger();
+        w->btnPost->click();
+        QCOMPARE(messages.last(), QString("Kode harus diisi"));
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
+        QCOMPARE(w->focusWidget(), w->edtKode);
+
+        QTest::keyClicks(w->edtKode, "PCS");
+        w->btnPost->click();
+        QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"), qPrintable(messages.last()));
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
+        QCOMPARE(w->edtKode->text(), QString("PCS"));
+        QTest::keyClicks(w->edtKode, "2");
+        w->btnPost->click();
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE(count("kode='PCS2'"), 1);
+    }
+
+    void escapeCancelsThenCloses()
+    {
+        auto w = openWindow();
+        w->qryDaftar->first();
+        w->_Edit->trigger();
+        QTest::keyClicks(w->edtSatuan, "zz");
+        QTest::keyClick(w->edtSatuan, Qt::Key_Escape);
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE((*w->qryDaftar)["satuan"].asString(), QString("xABCy"));
+        w->_Insert->trigger();
+        QCOMPARE(w->qryDaftar->recordCount(), 4);
+        QTest::keyClick(w->edtKode, Qt::Key_Escape);
+        QCOMPARE(w->qryDaftar->recordCount(), 3);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void deleteAsksFirst()
+    {
+        ScriptedMessages messages;
+        auto w = openWindow();
+        messages.queueConfirm(false);
+        w->_Delete->trigger();
+        QCOMPARE(messages.last(), QString("Yakin ingin menghapus data?"));
+        QCOMPARE(count("1"), 3);
+        messages.queueConfirm(true);
+        w->_Delete->trigger();
+        QCOMPARE(count("1"), 2);
+        QCOMPARE(w->ftrDaftar->text(), QString("2 data"));
+    }
+
+    void rightsDecideTheActions()
+    {
+        setRights(THakSet{haStatus, haUbah});
+        ScriptedMessages messages;
+        auto w = openWindow();
+        QVERIFY(!w->_Insert->isEnabled());
+        QVERIFY(!w->_Delete->isEnabled());
+        QVERIFY(w->_Edit->isEnabled());
+        QVERIFY(!w->btnTambah->isEnabled());
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        // Run directly, the action still checks its right.
+        w->_Delete->setEnabled(true);
+        w->_Delete->trigger();
+        QCOMPARE(messages.last(), QString("Anda tidak diperkenankan mengakses menu ini"));
+        QCOMPARE(count("1"), 3);
+    }
+
+    void pickOnEmptyListKeepsTheWindowOpen()
+    {
+        ExecSQL("DELETE FROM satuan");
+        auto w = std::make_unique<TfrmTestSatuan>();
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&]() {
+            w->_Pilih->setEnabled(true);
+            w->_Pilih->trigger();
+            stillOpen = w->isVisible() && w->focusWidget() == w->edtKeyword;
+            w->reject();
+        });
+        QVERIFY(!w->ExecPick(""));
+        QVERIFY(stillOpen);
+    }
+
+    void pickNewDataWithoutAddRight()
+    {
+        setRights(THakSet{haStatus});
+        auto w = std::make_unique<TfrmTestSatuan>();
+        TKwDataset::State state = TKwDataset::dsInactive;
+        QTimer::singleShot(0, [&]() {
+            state = w->qryDaftar->state();
+            w->qryDaftar->locate("kode", "KG");
+            w->_Pilih->trigger();
+        });
+        QVERIFY(w->ExecPick("NewData"));
+        QCOMPARE(state, TKwDataset::dsBrowse);
+        QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
+    }
+
+    void titleClickSortsAndToggles()
+    {
+        auto w = openWindow();
+        const int col = w->dbgDaftar->columnOfField("satuan");
+        SortByColumn(w->dbgDaftar, col);
+        QCOMPARE(w->dbgDaftar->model()->index(0, col).data().toString(), QString("Kilo"));
+        SortByColumn(w->dbgDaftar, col);
+        QCOMPARE(w->dbgDaftar->model()->index(0, col).data().toString(), QString("xABCy"));
+    }
+};
+
+QTEST_MAIN(TestTfrmData)
+#include "tst_tfrmdata.moc"
