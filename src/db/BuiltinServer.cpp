@@ -151,9 +151,15 @@ QString BuiltinServer::socketPath() const
     return QDir::tempPath() + QString("/tokora-%1-%2.sock").arg(geteuid()).arg(m_port);
 }
 
+QString BuiltinServer::installedMarkerPath() const
+{
+    return m_dir + "/tokora-installed";
+}
+
 bool BuiltinServer::initialised() const
 {
-    return QFileInfo(dataPath() + "/mysql").isDir();
+    return QFileInfo(dataPath() + "/mysql").isDir() &&
+           (QFileInfo::exists(installedMarkerPath()) || QFileInfo::exists(readyMarkerPath()));
 }
 
 bool BuiltinServer::running() const
@@ -163,22 +169,34 @@ bool BuiltinServer::running() const
 
 void BuiltinServer::initialise()
 {
+    // A datadir left half-made by an interrupted first start is made again from scratch.
+    if (QFileInfo::exists(dataPath()))
+        QDir(dataPath()).removeRecursively();
     const QString program = findProgram({"mariadb-install-db", "mysql_install_db"});
-    const bool created = !QFileInfo::exists(dataPath());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(program,
                   QStringList{"--no-defaults"} + runAsArguments() +
                       QStringList{"--datadir=" + dataPath(), "--auth-root-authentication-method=socket",
                                   "--skip-test-db", "--skip-name-resolve"});
-    const bool finished = install.waitForFinished(180000);
-    if (finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0)
+    // A few seconds on a busy machine: the window keeps repainting meanwhile.
+    QDeadlineTimer deadline(300000);
+    while (install.state() != QProcess::NotRunning && !deadline.hasExpired())
+        if (!install.waitForFinished(100))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (install.state() == QProcess::NotRunning && install.exitStatus() == QProcess::NormalExit &&
+        install.exitCode() == 0) {
+        QFile marker(installedMarkerPath());
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write("mariadb-install-db selesai.\n");
         return;
+    }
     const QString output = QString::fromLocal8Bit(install.readAll()).trimmed().right(600);
-    if (!finished)
+    if (install.state() != QProcess::NotRunning) {
         install.kill();
-    if (created) // a half-made datadir would be taken for a ready one next time
-        QDir(dataPath()).removeRecursively();
+        install.waitForFinished(5000);
+    }
+    QDir(dataPath()).removeRecursively();
     throw EKwError("Server bawaan tidak dapat disiapkan.\n" + output);
 }
 
@@ -304,9 +322,26 @@ std::unique_ptr<BuiltinServer>& programInstance()
 }
 } // namespace
 
+namespace {
+bool& autoStartFlag()
+{
+    static bool on = true;
+    return on;
+}
+} // namespace
+
+bool BuiltinServer::autoStart()
+{
+    return autoStartFlag();
+}
+void BuiltinServer::setAutoStart(bool on)
+{
+    autoStartFlag() = on;
+}
+
 bool BuiltinServer::ensureRunningFor(const QString& host, int port)
 {
-    if (!namesBuiltin(host, port) || answers("127.0.0.1", port))
+    if (!autoStart() || !namesBuiltin(host, port) || answers("127.0.0.1", port))
         return false;
     auto& instance = programInstance();
     if (instance && instance->running())

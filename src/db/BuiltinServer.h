@@ -47,6 +47,10 @@ public:
     static bool ensureRunningFor(const QString& host, int port);
     // Stops the program-wide instance if this program started it.
     static void shutdown();
+    // Whether ensureRunningFor may start a server at all (on by default; tests switch it off so
+    // that they never start one on the real port).
+    static bool autoStart();
+    static void setAutoStart(bool on);
 
 private:
     QString dataPath() const;
@@ -54,6 +58,7 @@ private:
     QString pidPath() const;
     QString logPath() const;
     QString readyMarkerPath() const;
+    QString installedMarkerPath() const;
     bool initialised() const;
     void initialise();
     QString writeInitFile() const;

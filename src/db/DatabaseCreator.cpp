@@ -19,6 +19,8 @@ void DatabaseCreator::Create(const QString& database, const Progress& progress)
 {
     Report(progress, "Membuat tabel...");
     SqlScripts::Run(CreateScript(database), ";");
+    // The script switched the session to the new database; a reconnect goes there too.
+    KwDB->SetDatabase(database);
 
     Report(progress, "Membuat prosedur...");
     SqlScripts::Run(SqlScripts::Procedures(), "$$");

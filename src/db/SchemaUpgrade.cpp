@@ -3,6 +3,7 @@
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/KwScriptRunner.h"
+#include "db/Numbering.h"
 #include "db/ProcedureScript.h"
 #include "db/SqlScripts.h"
 #include "util/KwFunctions.h"
@@ -109,6 +110,14 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
     }
     if (result.Collected > 0)
         ExecSQL(AppLogSQL());
+
+    // Every document kind needs its counter before its first document is saved; existing
+    // counters and prefixes are kept.
+    try {
+        SeedCounters();
+    } catch (const EDatabaseError& e) {
+        result.Errors << e.message();
+    }
     return result;
 }
 

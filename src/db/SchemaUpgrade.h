@@ -35,8 +35,9 @@ public:
     // The changes that apply to a database with this stamp.
     static Plan Collect(const QDateTime& stamp);
 
-    // The whole upgrade on the program's connection. A failure of the procedure script
-    // is not caught (it throws EDatabaseError); failures of the collected statements are.
+    // The whole upgrade on the program's connection, then the counter of every document
+    // kind that has none. A failure of the procedure script is not caught (it throws
+    // EDatabaseError); failures of the collected statements and the counters are.
     static Result Run();
 
     // The statement that writes or moves the stamp.

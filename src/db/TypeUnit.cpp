@@ -1,7 +1,5 @@
 #include "db/TypeUnit.h"
 
-#include "db/ProcedureScript.h"
-
 #include "util/KwExceptions.h"
 
 #include <QDir>
@@ -13,12 +11,6 @@ QString ImageDir;
 QString Company[CompanyCount];
 double Numeric[NumericCount] = {0};
 QByteArray LogoStream;
-
-// Every program using these globals can also read the procedure script by its resource name.
-static const bool procedureScriptRegistered = [] {
-    ProcedureScript::RegisterResource();
-    return true;
-}();
 
 void SetAppDirs(const QString& programDir)
 {

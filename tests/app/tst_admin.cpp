@@ -132,8 +132,11 @@ private slots:
         KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
                         TestServer::password());
         QCOMPARE(KwDB->GetInt("select count(*) from applog"), 1);
-        QCOMPARE(KwDB->GetString("select group_concat(idnomor order by idnomor) from tempnomor"),
-                 QString("13,14"));
+        QCOMPARE(
+            KwDB->GetString("select group_concat(concat(idnomor,prefix) order by idnomor) from tempnomor "
+                            "where idnomor > 12"),
+            QString("13PP,14PS"));
+        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor"), 14);
     }
 
     void passwordComesFromTheEnvironment()

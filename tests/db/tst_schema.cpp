@@ -120,6 +120,7 @@ private slots:
     void creationLeavesTheConnectionOnTheDatabase()
     {
         QCOMPARE(KwDB->GetString("select database()"), m_name);
+        QCOMPARE(KwDB->Database(), m_name);
     }
 
     void seedRows_data()
@@ -314,8 +315,11 @@ private slots:
         QCOMPARE(KwDB->GetString("select concat_ws(':',aid,aname,aver,length(h)) from applog"),
                  QString("1:tokorav2:2.0:32"));
         QVERIFY(SchemaUpgrade::ReadStamp().isValid());
-        QCOMPARE(column("select concat_ws(':',idnomor,tabel,noakhir,prefix) from tempnomor order by idnomor"),
-                 (QStringList{"13:TukarPelanggan:0:PP", "14:TukarSupplier:0:PS"}));
+        // The exchange counters, and the counters of every other kind.
+        QCOMPARE(
+            column("select concat_ws(':',idnomor,tabel,noakhir,prefix) from tempnomor where idnomor > 12"),
+            (QStringList{"13:TukarPelanggan:0:PP", "14:TukarSupplier:0:PS"}));
+        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor"), 14);
         QCOMPARE(KwDB->GetInt("select count(*) from jenistransaksi"), 10);
         // The schema was already current: what failed is what already took effect.
         for (const QString& error : first.Errors)
@@ -368,7 +372,7 @@ private slots:
         QCOMPARE(KwDB->GetInt("select count(*) from information_schema.columns where table_schema=database() "
                               "and table_name='kategori' and column_name='idparent'"),
                  0);
-        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor"), 2);
+        QCOMPARE(KwDB->GetInt("select count(*) from tempnomor where idnomor in (13, 14)"), 2);
         TestServer::dropDatabase(name);
     }
 };

@@ -77,6 +77,7 @@ inline QString Install(const QString& prefix)
     KwDB->Connect();
 
     InitSchemaResource();
+    ProcedureScript::RegisterResource();
     for (const auto& [resource, delimiter] : {std::pair<QString, QString>{":/sql/create_database.sql", ";"},
                                               {":/sql/create_procedure.sql", ProcedureScript::Delimiter},
                                               {":/sql/kosongkan.sql", ";"}}) {
