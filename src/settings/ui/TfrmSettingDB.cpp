@@ -1,5 +1,6 @@
 #include "settings/ui/TfrmSettingDB.h"
 
+#include "access/EnsureRights.h"
 #include "db/BuiltinServer.h"
 #include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
@@ -125,17 +126,22 @@ void TfrmSettingDB::btnSimpanClick()
         BuiltinServer::ensureRunningFor(host, port);
         connected = KwDB->Reconnect(host, edtUsername->text(), port, edtDatabase->text().trimmed(),
                                     edtPassword->text());
+        if (connected) {
+            lblStatus->setText(lblStatus->text() + " Database terhubung.");
+            KwDB->SaveSettings();
+            EnsureRights(1); // the administrators' level always holds every right
+        }
     } catch (const EDatabaseError& e) {
+        connected = false;
         addStatus(connectionErrorText(e));
     } catch (const EKwError& e) {
+        connected = false;
         addStatus(e.message());
     }
     btnSimpan->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!connected)
         return;
-    lblStatus->setText(lblStatus->text() + " Database terhubung.");
-    KwDB->SaveSettings();
     addStatus("Setting disimpan");
     ShowInfo("Setting disimpan");
     accept();
