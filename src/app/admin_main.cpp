@@ -2,6 +2,7 @@
 
 #include "app/AdminCommand.h"
 #include "db/TypeUnit.h"
+#include "printing/AdminPrint.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -12,6 +13,7 @@
 static const QList<AdminCommand> Commands = {
     {"create", "create    membuat database baru lengkap dengan tabel, prosedur dan data awal", AdminCreate},
     {"upgrade", "upgrade   memperbarui struktur database seperti saat program dimulai", AdminUpgrade},
+    {"print", "print JENIS NOMOR FILE.pdf   mencetak satu dokumen ke file PDF", AdminPrint, true},
 };
 
 int main(int argc, char* argv[])

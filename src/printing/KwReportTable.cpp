@@ -1,5 +1,7 @@
 #include "printing/KwReportTable.h"
 
+#include "db/KwDataset.h"
+
 #include <QAbstractItemModel>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -55,6 +57,47 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromQuery(QSqlQuery& query)
                 row << query.value(i);
             table->appendRow(row);
         }
+    }
+    return table;
+}
+
+std::shared_ptr<TKwReportTable> TKwReportTable::fromDataset(const TKwDataset& dataset)
+{
+    QStringList names;
+    QVector<ColumnKind> kinds;
+    for (int f = 0; f < dataset.fieldCount(); ++f) {
+        const TKwField* field = dataset.field(f);
+        names << field->fieldName();
+        switch (field->type()) {
+        case TKwFieldType::SmallInt:
+        case TKwFieldType::Integer:
+        case TKwFieldType::LargeInt:
+        case TKwFieldType::Float:
+        case TKwFieldType::Decimal:
+            kinds << ckNumber;
+            break;
+        case TKwFieldType::Date:
+            kinds << ckDate;
+            break;
+        case TKwFieldType::DateTime:
+            kinds << ckDateTime;
+            break;
+        case TKwFieldType::Blob:
+            kinds << ckBlob;
+            break;
+        default:
+            kinds << ckText;
+        }
+    }
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    if (!dataset.isActive())
+        return table;
+    for (int pos = 0; pos < dataset.recordCount(); ++pos) {
+        QVariantList row;
+        row.reserve(names.size());
+        for (int f = 0; f < names.size(); ++f)
+            row << dataset.valueAt(pos, f);
+        table->appendRow(row);
     }
     return table;
 }

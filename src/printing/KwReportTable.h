@@ -8,6 +8,7 @@
 
 class QSqlQuery;
 class QAbstractItemModel;
+class TKwDataset;
 
 // The rows a report prints: a result held in memory with its column names and kinds.
 // A query result, a window's dataset or a grid model is copied into one of these, so
@@ -30,6 +31,9 @@ public:
     // Reads every row of an executed query (DECIMAL values stay exact when the query
     // was run with QSql::HighPrecision: they arrive as text and are kept as such).
     static std::shared_ptr<TKwReportTable> fromQuery(QSqlQuery& query);
+    // Copies the rows a window's dataset shows (its filter and sort applied), without
+    // moving its current row.
+    static std::shared_ptr<TKwReportTable> fromDataset(const TKwDataset& dataset);
     // Copies the display rows of a model (the column titles become the field names).
     static std::shared_ptr<TKwReportTable> fromModel(const QAbstractItemModel& model);
 

@@ -252,6 +252,8 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 1);
         QVERIFY(area->subWindowList().first()->isMaximized());
         QCOMPARE(first->pnlTitle->text(), QString("         Data Jabatan"));
+        first->setWindowTitle("Data Jabatan Baru"); // the title strip follows the caption
+        QCOMPARE(first->pnlTitle->text(), QString("         Data Jabatan Baru"));
         QCOMPARE(TMdiFrame::MainWindow(), &main);
 
         TfrmOther* other = ShowMenuWindow<TfrmOther>(8);

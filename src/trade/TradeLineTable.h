@@ -1,0 +1,74 @@
+#pragma once
+
+#include "trade/TradeAmounts.h"
+
+#include <QString>
+#include <memory>
+
+class TKwDataset;
+
+// The four documents with priced lines.
+enum class TradeDocument
+{
+    OrderBeli,   // purchase order: orderbelitemp, "Harga Beli"
+    Terima,      // goods receipt: terimadetailtemp, "Harga Beli"
+    OrderKeluar, // outgoing order: orderkeluardetailtemp, "Harga Jual"
+    Keluar       // goods out: keluardetailtemp, "Harga Jual"
+};
+
+TradeSide SideOf(TradeDocument doc);
+QString WorkingTableName(TradeDocument doc);
+QString PriceFieldName(TradeDocument doc); // "hargabeli" or "hargajual"
+QString PriceCaption(TradeDocument doc);   // "Harga Beli" or "Harga Jual"
+QString AbcKind(TradeDocument doc);        // "beli" or "jual" for the ABC dialog
+// Purchase documents also recompute a line when its "a+b+c" text changes.
+bool RecalcOnAbcText(TradeDocument doc);
+
+// "CREATE temporary table if not exists ..." of the document's working line table.
+QString WorkingTableCreateSQL(TradeDocument doc);
+
+// The unit list of an outgoing line's "Satuan" cell: every conversion unit of the item and
+// its base unit, each with jumlahkonv and jumlahasli (1 for the base unit).
+QString OutgoingUnitsSQL(const QString& kodebarang);
+
+// The working line table of an entry window: a session temporary table edited through a
+// dataset, with the line recompute and the document summary of priced documents.
+class TradeLineTable
+{
+public:
+    explicit TradeLineTable(TradeDocument doc);
+    ~TradeLineTable();
+
+    TradeDocument document() const { return m_doc; }
+    QString tableName() const { return WorkingTableName(m_doc); }
+
+    // Creates the working table if missing, empties it and opens the line dataset on it.
+    void Create();
+    // Empties the table ("DELETE FROM") and re-reads it.
+    void Clear();
+    // Re-reads the lines, keeping the current one.
+    void Reread();
+
+    TKwDataset* lines() const { return m_lines.get(); }
+
+    // The current line's amounts as they stand.
+    TradeLine CurrentLine() const;
+    // Recomputes the current line after qty, price or a discount changed, and stores it.
+    void RecalcLine();
+    // The user picked another unit for the current line (jumlahasli base units in one).
+    void ChangeUnit(int idsatuan, const QString& satuan, Decimal jumlahasli);
+    // The line ABC dialog returned.
+    void ApplyLineAbc(const QString& text, Decimal amount);
+
+    // The sum of the line amounts (lines without an item code included).
+    Decimal LineSum() const;
+    // Recomputes the document summary from the working table.
+    void RecalcTotals(TradeTotals& totals) const;
+
+private:
+    void writeAmounts(const TradeLine& line);
+    void storeLine();
+
+    TradeDocument m_doc;
+    std::unique_ptr<TKwDataset> m_lines;
+};
