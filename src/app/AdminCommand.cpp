@@ -118,6 +118,11 @@ int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, 
     if (!KwDB)
         ownModule = std::make_unique<TKwDB>();
 
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        out << Usage(commands);
+        return aeOk;
+    }
+
     AdminOptions options;
     const AdminCommand* chosen = nullptr;
     try {
@@ -159,10 +164,15 @@ void AdminConnect(const AdminOptions& options, const QString& database)
     KwDB->Reconnect(options.Host, options.User, options.Port, database, options.Password);
 }
 
-int AdminCreate(const AdminOptions& options, QTextStream& out)
+void RequireDatabaseName(const AdminOptions& options)
 {
     if (options.Database.trimmed().isEmpty())
-        throw EKwError("Nama database harus diisi");
+        throw EKwError("Nama Database harus diisi");
+}
+
+int AdminCreate(const AdminOptions& options, QTextStream& out)
+{
+    RequireDatabaseName(options);
     out << "Mencoba terkoneksi dengan database....\n";
     AdminConnect(options, "mysql");
     if (!options.Force && DatabaseCreator::HasTables(options.Database))
@@ -177,6 +187,7 @@ int AdminCreate(const AdminOptions& options, QTextStream& out)
 
 int AdminUpgrade(const AdminOptions& options, QTextStream& out)
 {
+    RequireDatabaseName(options);
     AdminConnect(options, options.Database);
     const SchemaUpgrade::Result result = SchemaUpgrade::Run();
     if (result.Collected == 0)

@@ -51,6 +51,9 @@ int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, 
 // The command named on the command line, or null.
 const AdminCommand* FindAdminCommand(const QStringList& arguments, const QList<AdminCommand>& commands);
 
+// Throws EKwError when the options name no database.
+void RequireDatabaseName(const AdminOptions& options);
+
 // Opens the program's connection with the options on the given database.
 void AdminConnect(const AdminOptions& options, const QString& database);
 

@@ -3,6 +3,7 @@
 #include "app/AdminCommand.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
+#include "settings/AdminBackup.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -14,6 +15,8 @@ static const QList<AdminCommand> Commands = {
     {"create", "create    membuat database baru lengkap dengan tabel, prosedur dan data awal", AdminCreate},
     {"upgrade", "upgrade   memperbarui struktur database seperti saat program dimulai", AdminUpgrade},
     {"print", "print JENIS NOMOR FILE.pdf   mencetak satu dokumen ke file PDF", AdminPrint, true},
+    {"backup", "backup    DIR  menyimpan backup database (.sql.kwb) ke folder DIR", AdminBackup},
+    {"restore", "restore   FILE mengganti isi database dengan file backup (.kwb atau .sql)", AdminRestore},
 };
 
 int main(int argc, char* argv[])

@@ -196,8 +196,7 @@ void TKwDataset::refresh()
         open();
         return;
     }
-    if (isEditing())
-        cancel();
+    checkBrowseMode(); // an edit in progress is saved first, as when the row is left
     const Bookmark b = bookmark();
     disableControls();
     try {

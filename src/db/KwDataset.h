@@ -73,7 +73,7 @@ public:
 
     void open();    // runs the SQL and reads every row; first row current
     void close();   // forgets the rows (and an edit in progress)
-    void refresh(); // re-reads the rows (filter and sort kept); current row goes to the first
+    void refresh(); // posts an edit, re-reads the rows (filter, sort and current row kept)
     bool isActive() const { return m_state != dsInactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == dsInsert || m_state == dsEdit; }

@@ -30,7 +30,6 @@ QString CreateTableIfNotExists(const QStringList& schema, const QString& table)
     }
     return QString();
 }
-
 } // namespace
 
 bool SchemaUpgrade::Applies(const QDate& change, const QDateTime& stamp)
@@ -73,8 +72,11 @@ QStringList SchemaUpgrade::ExchangeStatements()
                   "CHARSET utf8mb4 COLLATE utf8mb4_general_ci NULL AFTER `id`;";
 
     const QStringList schema = TKwScriptRunner::Split(SqlScripts::Schema(), ";");
-    for (const QString& table : ExchangeTables)
-        statements << CreateTableIfNotExists(schema, table);
+    for (const QString& table : ExchangeTables) {
+        const QString create = CreateTableIfNotExists(schema, table);
+        if (!create.isEmpty())
+            statements << create;
+    }
 
     for (const QString& name : ExchangeProcedures) {
         // Never drop a procedure that cannot be created again.

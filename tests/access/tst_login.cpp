@@ -1,5 +1,6 @@
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "access/EnsureRights.h"
 #include "access/GantiPassword.h"
 #include "access/HakAkses.h"
 #include "access/Login.h"
@@ -179,6 +180,21 @@ private slots:
         // The empty password is allowed and stored as the md5 of the empty text.
         TGantiPassword::Save("");
         QCOMPARE(pwdOf(2), KwDB->GetString("select md5('')"));
+    }
+
+    void rightsWrittenForTheLevelsAreRead()
+    {
+        EnsureRights(1);
+        EnsureRights(3);
+        QVERIFY(TLogin::Login("admin", ""));
+        for (int menu = 1; menu <= MenuCount; ++menu)
+            QCOMPARE(int(TUser.Akses[std::size_t(menu)].bits()), 0x1f);
+        // Rows added for the other level are all 0; its own rows stay as they were.
+        QVERIFY(TLogin::Login("budi", "rahasia"));
+        QCOMPARE(int(TUser.Akses[19].bits()), int(THakSet{haStatus, haTambah, haCetak}.bits()));
+        QVERIFY(!CekHakAkses(2));
+        QVERIFY(CekHakAkses(1));
+        TLogin::Logout();
     }
 
     void passwordChangeNeedsALogin()

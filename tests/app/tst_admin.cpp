@@ -76,23 +76,43 @@ private slots:
     void wrongCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no command") << QStringList{} << "Pemakaian";
-        QTest::newRow("unknown command") << QStringList{"hapus"} << "Perintah tidak dikenal: hapus";
+        const int usage = aeUsage;
+        QTest::newRow("no command") << QStringList{} << usage << "Pemakaian";
+        QTest::newRow("unknown command") << QStringList{"hapus"} << usage << "Perintah tidak dikenal: hapus";
         QTest::newRow("unknown option")
-            << QStringList{"--verbose", "create"} << "Pilihan tidak dikenal: --verbose";
-        QTest::newRow("password option") << QStringList{"--password", "x", "create"} << "TOKORA_DB_PASSWORD";
-        QTest::newRow("missing value") << QStringList{"create", "--port"} << "Pemakaian";
-        QTest::newRow("bad port") << QStringList{"--port", "abc", "upgrade"} << "Port tidak valid: abc";
+            << QStringList{"--verbose", "create"} << usage << "Pilihan tidak dikenal: --verbose";
+        QTest::newRow("password option")
+            << QStringList{"--password", "x", "create"} << usage << "TOKORA_DB_PASSWORD";
+        QTest::newRow("missing value") << QStringList{"create", "--port"} << usage << "Pemakaian";
+        QTest::newRow("bad port") << QStringList{"--port", "abc", "upgrade"} << usage
+                                  << "Port tidak valid: abc";
     }
 
     void wrongCommandLines()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(int, status);
         QFETCH(QString, message);
         const Outcome outcome = run(arguments);
-        QCOMPARE(outcome.status, int(aeUsage));
+        QCOMPARE(outcome.status, status);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+    }
+
+    void systemDatabaseIsNeverCreatedOver()
+    {
+        const Outcome outcome = run(QStringList{"--force"} << serverOptions("MySQL") << "create");
+        QCOMPARE(outcome.status, int(aeFailed));
+        QVERIFY2(outcome.err.contains("milik server"), qPrintable(outcome.err));
+        QVERIFY(tableCount("mysql") > 0);
+    }
+
+    void help()
+    {
+        const Outcome outcome = run({"--help"});
+        QCOMPARE(outcome.status, int(aeOk));
+        QVERIFY(outcome.out.contains("upgrade"));
     }
 
     void createRefusesATableUnlessForced()
@@ -166,6 +186,17 @@ private slots:
         QFile::remove(AppDir + "setting.ini");
         QCOMPARE(outcome.status, int(aeFailed));
         QVERIFY2(outcome.err.contains("1049") && outcome.err.contains(name), qPrintable(outcome.err));
+    }
+
+    void settingsFileWithoutDatabase()
+    {
+        KwDB->SetDatabase("");
+        KwDB->SaveSettings(AppDir + "setting.ini");
+        KwDB->SetDatabase("kw_tokorav2");
+        const Outcome outcome = run({"upgrade"});
+        QFile::remove(AppDir + "setting.ini");
+        QCOMPARE(outcome.status, int(aeFailed));
+        QVERIFY2(outcome.err.contains("Nama Database harus diisi"), qPrintable(outcome.err));
     }
 
     // The real program: exit status and message on stderr.

@@ -293,6 +293,14 @@ private slots:
         RefreshData(ds.get(), 0);
         QCOMPARE(ds->recNo(), 2);
 
+        // Re-reading while a row is being changed saves it first.
+        ds->edit();
+        (*ds)["satuan"].setValue("Diubah");
+        RefreshData(ds.get(), 0);
+        QCOMPARE(ds->state(), TKwDataset::dsBrowse);
+        QCOMPARE((*ds)["satuan"].asString(), QString("Diubah"));
+        QCOMPARE(scalar("select count(*) from satuan where satuan='Diubah'").toInt(), 1);
+
         TKwDataset closed;
         closed.setSQL("select * from satuan order by kode");
         RefreshData(&closed, 0);

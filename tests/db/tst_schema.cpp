@@ -56,6 +56,9 @@ class TestSchema : public QObject
         add("select concat(table_name,'!',engine,'|',table_collation,'|',create_options) "
             "from information_schema.tables where table_schema=" +
             schema);
+        add("select concat(table_name,'@',group_concat(column_name order by ordinal_position)) "
+            "from information_schema.columns where table_schema=" +
+            schema + " group by table_name");
         add("select concat(table_name,'.',column_name,'|',column_type,'|',is_nullable,'|',"
             "ifnull(column_default,''),'|',extra) from information_schema.columns where table_schema=" +
             schema);

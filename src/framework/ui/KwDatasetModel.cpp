@@ -1,6 +1,8 @@
 #include "framework/ui/KwDatasetModel.h"
 
+#include "db/KwDBModule.h"
 #include "db/KwDataset.h"
+#include "util/KwExceptions.h"
 
 #include <QFont>
 
@@ -170,5 +172,34 @@ Qt::ItemFlags TKwDatasetModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (m_editable && index.column() < m_columns.size() && !m_columns[index.column()].readOnly &&
+        fieldAt(index.column()) && !m_ds->isReadOnly())
+        f |= m_columns[index.column()].checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+bool TKwDatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) || index.row() >= rowCount())
+        return false;
+    TKwField* f = fieldAt(index.column());
+    QVariant v = value;
+    if (role == Qt::CheckStateRole)
+        v = value.toInt() == Qt::Checked ? 1 : 0;
+    else if (role != Qt::EditRole)
+        return false;
+    // Called by Qt's editors: errors (a row that can not be left, a value that is not valid)
+    // are reported here and the edit is refused.
+    try {
+        m_ds->setRecNo(index.row());
+        if (!m_ds->isEditing())
+            m_ds->edit();
+        f->setValue(v);
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        ShowDBError(this, e);
+    }
+    return false;
 }

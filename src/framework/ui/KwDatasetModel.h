@@ -38,6 +38,7 @@ struct TKwColumn
     QString group;                // upper title shared by neighbouring columns (two-level titles)
     bool visible = true;          // hidden columns stay in the model (and in the search)
     bool checkBox = false;        // a centred check box: checked for non-zero, greyed for null
+    bool readOnly = false;        // not editable even in an editable grid
     Qt::Alignment alignment = {}; // by the field's kind when empty
 };
 
@@ -63,12 +64,17 @@ public:
     int columnOfField(const QString& fieldName) const; // -1 when none (case-insensitive)
     TKwField* fieldAt(int column) const;               // null when the field does not exist
     bool hasGroups() const;
+    // Cells may be edited in place (the row goes into change mode; it is saved when the user
+    // leaves it or the window posts it). Read-only by default.
+    void setEditable(bool on) { m_editable = on; }
+    bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     void syncColumns();
@@ -78,5 +84,6 @@ private:
     QVector<TKwColumn> m_columns;
     QVector<int> m_fieldIndex; // per column, the dataset field index (-1 when missing)
     bool m_autoColumns = true;
+    bool m_editable = false;
     bool m_resetting = false;
 };

@@ -73,6 +73,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmDialog(parent)
     mmoText = new QPlainTextEdit(pnlData);
     mmoText->setObjectName("mmoText");
     mmoText->setReadOnly(true);
+    mmoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = mmoText->palette();
     pal.setColor(QPalette::Base, Qt::white);
     mmoText->setPalette(pal);

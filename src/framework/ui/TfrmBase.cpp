@@ -180,7 +180,9 @@ void TfrmBase::ShowTitle(QLabel* panel, const QString& caption, const QIcon& ico
 
 void TfrmBase::ShowTitle(const QString& caption, const QIcon& icon)
 {
-    m_titleWritten = true;
+    // A title written with the window's own caption follows later caption changes.
+    m_titleFollowsCaption = caption == windowTitle();
+    m_titleIcon = icon;
     ShowTitle(pnlTitle, caption, icon);
 }
 
@@ -293,8 +295,8 @@ void TfrmBase::showEvent(QShowEvent* event)
     // Shown non-modally the window frees itself on close; with exec() its opener owns it.
     if (!testAttribute(Qt::WA_ShowModal))
         setAttribute(Qt::WA_DeleteOnClose, true);
-    if (!m_titleWritten)
-        ShowTitle(pnlTitle, windowTitle());
+    if (m_titleFollowsCaption)
+        ShowTitle(pnlTitle, windowTitle(), m_titleIcon);
     QDialog::showEvent(event);
 }
 
@@ -326,7 +328,7 @@ void TfrmBase::closeEvent(QCloseEvent* event)
 
 bool TfrmBase::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowTitleChange && !m_titleWritten && pnlTitle)
-        ShowTitle(pnlTitle, windowTitle(), m_titleAction ? m_titleAction->icon() : QIcon());
+    if (event->type() == QEvent::WindowTitleChange && m_titleFollowsCaption && pnlTitle)
+        ShowTitle(pnlTitle, windowTitle(), m_titleIcon);
     return QDialog::event(event);
 }

@@ -99,6 +99,7 @@ private:
 
     QWidget* m_client = nullptr;
     QPointer<QAction> m_titleAction;
-    bool m_titleWritten = false;
+    QIcon m_titleIcon;
+    bool m_titleFollowsCaption = true;
     bool m_closingFrame = false;
 };

@@ -337,7 +337,10 @@ void TfrmData::UpdateActions()
 
 void TfrmData::ListStateChanged(TKwDataset::State state)
 {
-    _Pilih->setEnabled(state != TKwDataset::dsInsert && state != TKwDataset::dsEdit);
+    const bool editing = state == TKwDataset::dsInsert || state == TKwDataset::dsEdit;
+    _Pilih->setEnabled(!editing);
+    if (!editing && m_searchPending)
+        tmrCari->start();
 }
 
 void TfrmData::showEvent(QShowEvent* event)
@@ -388,7 +391,12 @@ bool TfrmData::RecordMatches(const TKwRecord& record) const
 void TfrmData::RunSearch()
 {
     tmrCari->stop();
-    _Pilih->setEnabled(!qryDaftar->isEditing());
+    if (qryDaftar->isEditing()) {
+        m_searchPending = true; // runs when the row is saved or cancelled
+        return;
+    }
+    m_searchPending = false;
+    _Pilih->setEnabled(true);
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
@@ -398,6 +406,7 @@ void TfrmData::RunSearch()
 void TfrmData::ClearSearchText()
 {
     tmrCari->stop();
+    m_searchPending = false;
     edtKeyword->clear();
     m_searchAll = true;
     m_searchUpper.clear();

@@ -153,6 +153,7 @@ private:
     QString m_searchUpper;
     bool m_searchAll = true;
     bool m_pickMode = false;
+    bool m_searchPending = false;
 };
 
 // The upper-case form the search compares in: only the letters a to z change.

@@ -4,6 +4,7 @@
 #include "framework/ui/ButtonImages.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/ui/KwComponents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -309,21 +309,15 @@ void TfrmDataDtl::BeforePost()
 void TfrmDataDtl::RequireField(const QString& fieldName, const QString& caption)
 {
     const TKwField* f = qryDaftar->fieldByName(fieldName);
-    if (!f->asString().trimmed().isEmpty())
-        return;
     QWidget* control = m_binder->controlOf(fieldName);
-    if (control) {
-        // Show the page holding the control before focusing it.
-        for (QWidget* w = control; w && w != this; w = w->parentWidget()) {
-            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                stack->setCurrentWidget(w);
-        }
-        const int i = FDateEdits.indexOf(qobject_cast<QLineEdit*>(control));
-        if (i >= 0 && FDatePickers[i]->isVisible())
-            control = FDatePickers[i];
-        control->setFocus();
-    }
-    ShowWarning(caption + " harus diisi", true);
+    // While editing, a date field is typed into its picker.
+    const int i = FDateEdits.indexOf(qobject_cast<QLineEdit*>(control));
+    if (i >= 0 && FDatePickers[i]->isVisible())
+        control = FDatePickers[i];
+    const bool empty = f->asString().trimmed().isEmpty();
+    if (!control && empty)
+        ShowWarning(caption + " harus diisi", true);
+    CheckRequired(control, caption, empty);
 }
 
 void TfrmDataDtl::PostExecute()

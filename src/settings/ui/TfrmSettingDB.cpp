@@ -1,77 +1,208 @@
 #include "settings/ui/TfrmSettingDB.h"
 
+#include "access/EnsureRights.h"
+#include "access/TUser.h"
 #include "db/BuiltinServer.h"
+#include "db/DatabaseCreator.h"
+#include "db/KwBackup.h"
 #include "db/KwDBModule.h"
+#include "framework/ui/ButtonImages.h"
+#include "settings/DatabaseSetup.h"
 #include "util/KwFunctions.h"
+#include "util/MessageService.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
+const QString CRLF = QStringLiteral("\r\n");
 
-// The status line of a failed connection, by the server's error code.
-QString connectionErrorText(const EDatabaseError& e)
+const QStringList KeteranganLines = {"Bila menggunakan server bawaan, maka ",
+                                     "USERNAME, PASSWORD dan PORT tidak perlu ",
+                                     "diganti.",
+                                     "",
+                                     "Bila aplikasi berada di server, NAMA SERVER diisi ",
+                                     "localhost, bila sebagai komputer klien, maka NAMA ",
+                                     "SERVER diisi nama komputer yang sudah terinstall ",
+                                     "server database."};
+
+QString RestoreQuestion()
 {
-    switch (e.code()) {
-    case 18:
-        return "Tidak dapat terkonesi dengan database";
-    case 1049:
-        return "Server terhubung tetapi database tidak ditemukan";
-    case 2003:
-        return "Tidak dapat terkoneksi ke server";
-    default:
-        return "Terjadi kesalahan \nPesan : " + e.message() + "\nKode : " + QString::number(e.code());
-    }
+    return "Proses ini akan mengganti isi database dengan isi file backup." + CRLF +
+           "Data yang sudah ditimpa tidak dapat dikembalikan" + CRLF +
+           "Sebaiknya lakukan proses backup terlebih dahulu" + CRLF + "Anda yakin melanjutkan proses?";
 }
 
+// A field shown masked with "#".
+void MaskWithHash(QLineEdit* edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet("lineedit-password-character: 35;");
+}
+
+// The wait cursor for the length of a step.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 } // namespace
 
-TfrmSettingDB::TfrmSettingDB(QWidget* parent) : QDialog(parent)
+TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmDialog(parent)
 {
     setWindowTitle("Setting Database");
-    auto* form = new QFormLayout;
-    edtServer = new QLineEdit(this);
-    edtPort = new QLineEdit(this);
+    btnOK->setText("Simpan");
+    SetGlyph(btnOK, biSimpan);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(BuildFields(), 1);
+    top->addWidget(BuildKeterangan());
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BuildStatus(), 3);
+    bottom->addWidget(BuildBackupRestore(), 2);
+    auto* column = new QVBoxLayout(pnlData);
+    column->addLayout(top);
+    column->addLayout(bottom, 1);
+
+    connect(chkServerBawaan, &QCheckBox::toggled, this, [this] { ApplyServerBawaan(); });
+    connect(btnTestKoneksi, &QPushButton::clicked, this, [this] { btnTestKoneksiClick(); });
+    connect(btnBuatDatabase, &QPushButton::clicked, this, [this] { btnBuatDatabaseClick(); });
+    connect(btnBackup, &QPushButton::clicked, this,
+            [this] { RunAction(this, [this] { btnBackupClick(); }); });
+    connect(btnRestore, &QPushButton::clicked, this,
+            [this] { RunAction(this, [this] { btnRestoreClick(); }); });
+    connect(btnDirectory, &QPushButton::clicked, this,
+            [this] { RunAction(this, [this] { btnDirectoryClick(); }); });
+
+    for (QPushButton* button : {btnOK, btnBuatDatabase, btnBackup, btnRestore})
+        button->setEnabled(false);
+    edtDirectory->setText(DatabaseSetup::BackupFolder());
+    resize(860, 520);
+}
+
+QWidget* TfrmSettingDB::BuildFields()
+{
+    auto* box = new QWidget(pnlData);
+    auto* form = new QFormLayout(box);
+    edtServer = new QLineEdit(box);
+    edtServer->setObjectName("edtServer");
+    edtPort = new QLineEdit(box);
+    edtPort->setObjectName("edtPort");
     edtPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), edtPort));
-    edtUsername = new QLineEdit(this);
-    edtPassword = new QLineEdit(this);
-    edtPassword->setEchoMode(QLineEdit::Password);
-    edtDatabase = new QLineEdit(this);
-    chkServerBawaan = new QCheckBox("Menggunakan server bawaan dari aplikasi (Direkomendasikan)", this);
+    edtUsername = new QLineEdit(box);
+    edtUsername->setObjectName("edtUsername");
+    MaskWithHash(edtUsername);
+    edtPassword = new QLineEdit(box);
+    edtPassword->setObjectName("edtPassword");
+    MaskWithHash(edtPassword);
+    edtDatabase = new QLineEdit(box);
+    edtDatabase->setObjectName("edtDatabase");
+    chkServerBawaan = new QCheckBox("Menggunakan server bawaan dari aplikasi (Direkomendasikan)", box);
+    chkServerBawaan->setObjectName("chkServerBawaan");
     form->addRow("Nama Server", edtServer);
     form->addRow("Port", edtPort);
     form->addRow("Username", edtUsername);
     form->addRow("Password", edtPassword);
     form->addRow("Nama Database", edtDatabase);
-    form->addRow(QString(), chkServerBawaan);
+    form->addRow(chkServerBawaan);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setWordWrap(true);
-    lblStatus->setMinimumHeight(48);
-    lblStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    lblStatus->setFrameShape(QFrame::StyledPanel);
+    btnTestKoneksi = new QPushButton("Test Koneksi", box);
+    btnTestKoneksi->setObjectName("btnTestKoneksi");
+    btnBuatDatabase = new QPushButton("Buat Database", box);
+    btnBuatDatabase->setObjectName("btnBuatDatabase");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnTestKoneksi);
+    buttons->addWidget(btnBuatDatabase);
+    buttons->addStretch();
+    form->addRow(buttons);
+    for (QPushButton* button : {btnTestKoneksi, btnBuatDatabase})
+        button->setAutoDefault(false);
+    return box;
+}
 
-    auto* buttons = new QDialogButtonBox(this);
-    btnSimpan = buttons->addButton("Simpan", QDialogButtonBox::AcceptRole);
-    btnBatal = buttons->addButton("Batal", QDialogButtonBox::RejectRole);
-    connect(btnSimpan, &QPushButton::clicked, this, &TfrmSettingDB::btnSimpanClick);
-    connect(btnBatal, &QPushButton::clicked, this, &QDialog::reject);
-    connect(chkServerBawaan, &QCheckBox::toggled, this, &TfrmSettingDB::ApplyServerBawaan);
+QWidget* TfrmSettingDB::BuildKeterangan()
+{
+    auto* box = new QGroupBox(" Keterangan ", pnlData);
+    memKeterangan = new QPlainTextEdit(box);
+    memKeterangan->setObjectName("memKeterangan");
+    memKeterangan->setReadOnly(true);
+    memKeterangan->setFocusPolicy(Qt::NoFocus);
+    memKeterangan->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memKeterangan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memKeterangan->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memKeterangan->setPlainText(KeteranganLines.join('\n'));
+    // Room for the eight lines as written.
+    const QFontMetrics metrics(memKeterangan->font());
+    int widest = 0;
+    for (const QString& line : KeteranganLines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 16);
+    (new QVBoxLayout(box))->addWidget(memKeterangan);
+    return box;
+}
 
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(form);
-    column->addWidget(new QLabel("Status", this));
-    column->addWidget(lblStatus);
-    column->addWidget(buttons);
-    setMinimumWidth(460);
-    LoadFromModule();
+QWidget* TfrmSettingDB::BuildStatus()
+{
+    auto* box = new QGroupBox("Status ", pnlData);
+    lstStatus = new QListWidget(box);
+    lstStatus->setObjectName("lstStatus");
+    lstStatus->setFocusPolicy(Qt::NoFocus);
+    lstStatus->setSelectionMode(QAbstractItemView::NoSelection);
+    lstStatus->setMinimumHeight(120);
+    lblProses = new QLabel(box);
+    lblProses->setObjectName("lblProses");
+    pbProses = new QProgressBar(box);
+    pbProses->setObjectName("pbProses");
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(lstStatus, 1);
+    layout->addWidget(lblProses);
+    layout->addWidget(pbProses);
+    HideProgress();
+    return box;
+}
+
+QWidget* TfrmSettingDB::BuildBackupRestore()
+{
+    auto* box = new QGroupBox("Backup Restore ", pnlData);
+    edtDirectory = new QLineEdit(box);
+    edtDirectory->setObjectName("edtDirectory");
+    btnDirectory = new QPushButton(box);
+    btnDirectory->setObjectName("btnDirectory");
+    btnDirectory->setIcon(ButtonImages::icon(biPilihFile));
+    btnDirectory->setToolTip("Pilih folder backup");
+    btnBackup = new QPushButton("Backup data", box);
+    btnBackup->setObjectName("btnBackup");
+    btnRestore = new QPushButton("Restore data", box);
+    btnRestore->setObjectName("btnRestore");
+    for (QPushButton* button : {btnDirectory, btnBackup, btnRestore})
+        button->setAutoDefault(false);
+
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(edtDirectory, 1);
+    folder->addWidget(btnDirectory);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnBackup);
+    buttons->addWidget(btnRestore);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(new QLabel("Directory", box));
+    layout->addLayout(folder);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return box;
 }
 
 void TfrmSettingDB::LoadFromModule()
@@ -80,16 +211,14 @@ void TfrmSettingDB::LoadFromModule()
     const QString user = KwDB ? KwDB->User() : QString();
     const QString password = KwDB ? KwDB->Password() : QString();
     const QString database = KwDB ? KwDB->Database() : QString();
-    const int port = KwDB ? KwDB->Port() : BuiltinServer::DefaultPort;
-    edtServer->setText(host.isEmpty() ? "localhost" : host);
+    const int port = KwDB ? KwDB->Port() : DatabaseSetup::BuiltinPort;
+    edtServer->setText(host.isEmpty() ? QStringLiteral("localhost") : host);
     edtPort->setText(QString::number(port));
     edtUsername->setText(user);
     edtPassword->setText(password);
-    edtDatabase->setText(database.isEmpty() ? "kw_tokorav2" : database);
-    const bool builtin = (user.isEmpty() || user == BuiltinServer::RootUser) &&
-                         (port == 0 || port == BuiltinServer::DefaultPort) &&
-                         (password.isEmpty() || password == BuiltinServer::RootPassword);
-    chkServerBawaan->setChecked(builtin);
+    edtDatabase->setText(database.isEmpty() ? QString(DatabaseSetup::DefaultDatabase) : database);
+    const QSignalBlocker quiet(chkServerBawaan);
+    chkServerBawaan->setChecked(DatabaseSetup::IsBuiltin(user, port, password));
     ApplyServerBawaan();
 }
 
@@ -97,52 +226,243 @@ void TfrmSettingDB::ApplyServerBawaan()
 {
     const bool builtin = chkServerBawaan->isChecked();
     if (builtin) {
-        edtPort->setText(QString::number(BuiltinServer::DefaultPort));
-        edtUsername->setText(BuiltinServer::RootUser);
-        edtPassword->setText(BuiltinServer::RootPassword);
+        edtPort->setText(QString::number(DatabaseSetup::BuiltinPort));
+        edtUsername->setText(DatabaseSetup::BuiltinUser);
+        edtPassword->setText(DatabaseSetup::BuiltinPassword);
     }
     for (QLineEdit* edit : {edtPort, edtUsername, edtPassword})
-        edit->setReadOnly(builtin);
+        edit->setEnabled(!builtin);
 }
 
-void TfrmSettingDB::addStatus(const QString& line)
+QStringList TfrmSettingDB::StatusLines() const
 {
-    lblStatus->setText(lblStatus->text().isEmpty() ? line : lblStatus->text() + "\n" + line);
+    QStringList lines;
+    for (int i = 0; i < lstStatus->count(); ++i)
+        lines << lstStatus->item(i)->text();
+    return lines;
 }
 
-void TfrmSettingDB::btnSimpanClick()
+void TfrmSettingDB::AddStatus(const QString& line)
 {
-    if (!KwDB)
+    lstStatus->addItem(line);
+    lstStatus->scrollToBottom();
+    lstStatus->repaint();
+}
+
+void TfrmSettingDB::AppendStatus(const QString& text)
+{
+    if (lstStatus->count() == 0) {
+        AddStatus(text);
         return;
-    lblStatus->clear();
-    addStatus("Mencoba terkoneksi dengan database....");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    btnSimpan->setEnabled(false);
-    bool connected = false;
-    try {
-        const QString host = edtServer->text().trimmed();
-        const int port = edtPort->text().toInt();
-        BuiltinServer::ensureRunningFor(host, port);
-        connected = KwDB->Reconnect(host, edtUsername->text(), port, edtDatabase->text().trimmed(),
-                                    edtPassword->text());
-    } catch (const EDatabaseError& e) {
-        addStatus(connectionErrorText(e));
-    } catch (const EKwError& e) {
-        addStatus(e.message());
     }
-    btnSimpan->setEnabled(true);
-    QApplication::restoreOverrideCursor();
-    if (!connected)
+    QListWidgetItem* last = lstStatus->item(lstStatus->count() - 1);
+    last->setText(last->text() + " " + text);
+    lstStatus->repaint();
+}
+
+void TfrmSettingDB::ShowProgress(const QString& step, int percent)
+{
+    lblProses->setText(step);
+    lblProses->show();
+    if (percent < 0) {
+        pbProses->setRange(0, 0);
+    } else {
+        pbProses->setRange(0, 100);
+        pbProses->setValue(percent);
+    }
+    pbProses->show();
+    // Repaint (the tools' wait lets no user input through).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmSettingDB::HideProgress()
+{
+    lblProses->hide();
+    pbProses->hide();
+    pbProses->reset();
+}
+
+void TfrmSettingDB::LongStep(QPushButton* button, const std::function<bool()>& step)
+{
+    button->setEnabled(false);
+    bool enabledAfter = true;
+    {
+        WaitCursor cursor;
+        try {
+            enabledAfter = step();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            HideProgress();
+            ShowDBError(this, e);
+        }
+    }
+    HideProgress();
+    button->setEnabled(enabledAfter);
+}
+
+void TfrmSettingDB::ConnectWithFields(const QString& database)
+{
+    const QString host = edtServer->text().trimmed();
+    const int port = edtPort->text().toInt();
+    BuiltinServer::ensureRunningFor(host, port);
+    KwDB->Reconnect(host, edtUsername->text(), port,
+                    database.isEmpty() ? edtDatabase->text().trimmed() : database, edtPassword->text());
+}
+
+void TfrmSettingDB::ErrorStep(const EDatabaseError& e)
+{
+    btnBuatDatabase->setEnabled(false);
+    btnOK->setEnabled(false);
+    if (e.code() == 1049) {
+        btnBuatDatabase->setEnabled(true);
+        btnRestore->setEnabled(true);
+    }
+    AddStatus(DatabaseSetup::ErrorLine(e));
+}
+
+void TfrmSettingDB::btnTestKoneksiClick()
+{
+    btnBackup->setEnabled(false);
+    btnRestore->setEnabled(false);
+    AddStatus("Mencoba terkoneksi dengan database....");
+    LongStep(btnTestKoneksi, [this] {
+        try {
+            ConnectWithFields();
+        } catch (const EDatabaseError& e) {
+            ErrorStep(e);
+            return true;
+        }
+        AppendStatus("Database terhubung.");
+        btnOK->setEnabled(true);
+        btnBackup->setEnabled(true);
+        btnRestore->setEnabled(TUser.IdUser == 1);
+        return true;
+    });
+}
+
+void TfrmSettingDB::btnOKClick()
+{
+    AddStatus("Mencoba terkoneksi dengan database....");
+    bool saved = false;
+    LongStep(btnOK, [this, &saved] {
+        try {
+            ConnectWithFields();
+            AppendStatus("Database terhubung.");
+            KwDB->SaveSettings();
+            EnsureRights(1);
+        } catch (const EDatabaseError& e) {
+            ErrorStep(e);
+            return false;
+        }
+        DatabaseSetup::SaveBackupFolder(edtDirectory->text());
+        AddStatus("Setting disimpan");
+        saved = true;
+        return true;
+    });
+    if (!saved)
         return;
-    lblStatus->setText(lblStatus->text() + " Database terhubung.");
-    KwDB->SaveSettings();
-    addStatus("Setting disimpan");
     ShowInfo("Setting disimpan");
     accept();
 }
 
+void TfrmSettingDB::btnBuatDatabaseClick()
+{
+    const QString database = edtDatabase->text().trimmed();
+    if (database.isEmpty()) {
+        ShowWarning("Nama Database harus diisi");
+        edtDatabase->setFocus();
+        return;
+    }
+    btnOK->setEnabled(false);
+    AddStatus("Mencoba terkoneksi dengan database....");
+    LongStep(btnBuatDatabase, [this, database] {
+        DatabaseSetup::Failure failure;
+        try {
+            ConnectWithFields("mysql");
+            AppendStatus("Database terhubung.");
+            // Creation drops every table of the program: never over data unasked.
+            if (DatabaseCreator::HasTables(database) &&
+                !ShowConfirm("Database " + database + " sudah berisi tabel." + CRLF +
+                             "Membuat database akan menghapus semua tabel beserta datanya." + CRLF +
+                             "Anda yakin melanjutkan proses?"))
+                return true;
+            AddStatus("Mencoba membuat database...");
+            DatabaseSetup::CreateDatabase(
+                database,
+                [this](int done, int total) { ShowProgress("Membuat database...", done * 100 / total); },
+                &failure);
+        } catch (const EDatabaseError& e) {
+            if (!failure.Statement.isEmpty())
+                AddStatus("Pesan kesalahan : " + failure.Message + CRLF + failure.Statement);
+            ErrorStep(e);
+            return true;
+        }
+        KwDB->SetDatabase(database);
+        AppendStatus("Database berhasil dibuat");
+        HideProgress();
+        ShowInfo(DatabaseSetup::CreatedMessage());
+        btnOK->setEnabled(true);
+        return false;
+    });
+}
+
+void TfrmSettingDB::btnBackupClick()
+{
+    if (!KwDB || !KwDB->Connected())
+        return;
+    AddStatus("Mencoba proses backup database....");
+    LongStep(btnBackup, [this] {
+        const QString file =
+            DatabaseSetup::BackupFile(edtDirectory->text(), KwDB->Host(), KwDB->Port(), KwDB->Database());
+        try {
+            Backup(file, KwDB->Host(), true, KwDB->Port(), KwDB->Database(), KwDB->Password(), KwDB->User(),
+                   [this](const QString& step, int percent) { ShowProgress(step, percent); });
+        } catch (...) {
+            AppendStatus("Gagal");
+            throw;
+        }
+        AppendStatus("Selesai");
+        return true;
+    });
+}
+
+void TfrmSettingDB::btnRestoreClick()
+{
+    if (!ShowConfirm(RestoreQuestion()))
+        return;
+    const QString file = MessageService::instance()->openFileName("Buka File Backup", edtDirectory->text(),
+                                                                  "Backup Database (*.kwb *.sql)");
+    if (file.isEmpty())
+        return;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != "kwb" && suffix != "sql")
+        return;
+    AddStatus("Mencoba proses restore database....");
+    LongStep(btnRestore, [this, file] {
+        try {
+            Restore(file, edtServer->text().trimmed(), edtPort->text().toInt(), edtDatabase->text().trimmed(),
+                    edtPassword->text(), edtUsername->text(),
+                    [this](const QString& step, int percent) { ShowProgress(step, percent); });
+        } catch (...) {
+            AppendStatus("Gagal");
+            throw;
+        }
+        AppendStatus("Selesai");
+        return true;
+    });
+}
+
+void TfrmSettingDB::btnDirectoryClick()
+{
+    const QString folder =
+        MessageService::instance()->folderName("Pilih folder backup", edtDirectory->text());
+    if (!folder.isEmpty())
+        edtDirectory->setText(folder);
+}
+
 bool ShowDatabaseSettings()
 {
-    TfrmSettingDB dialog(QApplication::activeWindow());
+    TfrmSettingDB dialog;
+    dialog.LoadFromModule();
     return dialog.exec() == QDialog::Accepted;
 }

@@ -135,6 +135,22 @@ private slots:
         QCOMPARE(w->dbgDaftar->model()->rowCount(), 2);
     }
 
+    void editableGridWritesTheRow()
+    {
+        TKwDataset ds;
+        ds.setSQL("select idsatuan, kode, satuan from satuan order by kode");
+        ds.open();
+        TKwDatasetModel model(&ds);
+        model.setEditable(true);
+        QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+        QVERIFY(model.setData(model.index(1, 2), "Kilogram"));
+        QCOMPARE(ds.state(), TKwDataset::dsEdit);
+        QCOMPARE(ds.recNo(), 1);
+        ds.setRecNo(0); // leaving the row saves it
+        QCOMPARE(ds.state(), TKwDataset::dsBrowse);
+        QCOMPARE(count("satuan='Kilogram'"), 1);
+    }
+
     void searchFiltersAfterTheDelay_data()
     {
         QTest::addColumn<QString>("typed");

@@ -1,0 +1,104 @@
+#include "settings/DatabaseSetup.h"
+
+#include "access/EnsureRights.h"
+#include "db/DatabaseCreator.h"
+#include "db/KwBackup.h"
+#include "db/KwDBModule.h"
+#include "db/KwScriptRunner.h"
+#include "db/SqlScripts.h"
+#include "db/TypeUnit.h"
+#include "util/KwFunctions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QString SettingsFile()
+{
+    return AppDir + "setting.ini";
+}
+} // namespace
+
+const char* const DatabaseSetup::BuiltinUser = "root";
+const char* const DatabaseSetup::BuiltinPassword = "pavo418";
+const char* const DatabaseSetup::DefaultDatabase = "kw_tokorav2";
+
+bool DatabaseSetup::IsBuiltin(const QString& user, int port, const QString& password)
+{
+    return (user.isEmpty() || user == BuiltinUser) && (port == 0 || port == BuiltinPort) &&
+           (password.isEmpty() || password == BuiltinPassword);
+}
+
+QString DatabaseSetup::ErrorLine(const EDatabaseError& e)
+{
+    switch (e.code()) {
+    case 18:
+        return "Tidak dapat terkonesi dengan database";
+    case 1049:
+        return "Server terhubung tetapi database tidak ditemukan";
+    case 2003:
+        return "Tidak dapat terkoneksi ke server";
+    default:
+        return "Terjadi kesalahan " + CRLF + "Pesan : " + e.message() + CRLF +
+               "Kode : " + QString::number(e.code());
+    }
+}
+
+QString DatabaseSetup::BackupFolder()
+{
+    QString fallback = AppDir;
+    while (fallback.size() > 1 && (fallback.endsWith('/') || fallback.endsWith('\\')))
+        fallback.chop(1);
+    QSettings ini(SettingsFile(), QSettings::IniFormat);
+    return ini.value("backup/directory", fallback).toString();
+}
+
+void DatabaseSetup::SaveBackupFolder(const QString& folder)
+{
+    QSettings ini(SettingsFile(), QSettings::IniFormat);
+    ini.setValue("backup/directory", folder);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        RaiseError("File " + SettingsFile() + " tidak dapat ditulis.");
+}
+
+QString DatabaseSetup::BackupFile(const QString& folder, const QString& server, int port,
+                                  const QString& database)
+{
+    return BackupFileName(folder, server, port, database, QDateTime::currentDateTime());
+}
+
+QStringList DatabaseSetup::CreationStatements(const QString& database)
+{
+    return TKwScriptRunner::Split(DatabaseCreator::CreateScript(database), ";") +
+           TKwScriptRunner::Split(SqlScripts::Procedures(), "$$") +
+           TKwScriptRunner::Split(DatabaseCreator::AppLogSQL(), ";") +
+           TKwScriptRunner::Split(DatabaseCreator::SeedScript(), ";") +
+           QStringList{EnsureRightsSQL(1), DatabaseCreator::KasirRightSQL};
+}
+
+void DatabaseSetup::CreateDatabase(const QString& database, const std::function<void(int, int)>& progress,
+                                   Failure* failure)
+{
+    const QStringList statements = CreationStatements(database);
+    for (int i = 0; i < statements.size(); ++i) {
+        try {
+            ExecSQL(statements[i]);
+        } catch (const EDatabaseError& e) {
+            if (failure)
+                *failure = {statements[i], e.message(), e.code()};
+            throw;
+        }
+        if (progress)
+            progress(i + 1, statements.size());
+    }
+}
+
+QString DatabaseSetup::CreatedMessage()
+{
+    return "Database berhasil dibuat." + CRLF + "Agar komputer lain bisa terkoneksi dengan database ini," +
+           CRLF + "setting Nama Server diisi dengan " + ComputerName();
+}

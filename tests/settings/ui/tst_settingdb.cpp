@@ -1,0 +1,371 @@
+#include "ScriptedMessages.h"
+#include "TestServer.h"
+#include "access/TUser.h"
+#include "db/DatabaseCreator.h"
+#include "db/KwDBModule.h"
+#include "db/TypeUnit.h"
+#include "settings/ui/TfrmSettingDB.h"
+#include "util/KwFunctions.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The database settings dialog driven through its widgets, against the test server.
+class TestSettingDB : public QObject
+{
+    Q_OBJECT
+    TKwDB* m_db = nullptr;
+    QTemporaryDir m_appDir;
+    QStringList m_dropAtEnd;
+
+    QString newName(const QString& prefix)
+    {
+        const QString name = prefix + "_" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        m_dropAtEnd << name;
+        return name;
+    }
+
+    // A dialog filled from the module, its fields then pointed at the test server.
+    std::unique_ptr<TfrmSettingDB> dialogFor(const QString& database,
+                                             const QString& password = TestServer::password())
+    {
+        auto dialog = std::make_unique<TfrmSettingDB>();
+        dialog->LoadFromModule();
+        dialog->chkServerBawaan->setChecked(false);
+        dialog->edtServer->setText(TestServer::host());
+        dialog->edtPort->setText(QString::number(TestServer::port()));
+        dialog->edtUsername->setText(TestServer::user());
+        dialog->edtPassword->setText(password);
+        dialog->edtDatabase->setText(database);
+        dialog->show();
+        return dialog;
+    }
+
+    static void click(QPushButton* button)
+    {
+        QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    struct Buttons
+    {
+        bool simpan, buat, backup, restore, test;
+    };
+    static void checkButtons(const TfrmSettingDB& d, Buttons b)
+    {
+        QCOMPARE(d.btnOK->isEnabled(), b.simpan);
+        QCOMPARE(d.btnBuatDatabase->isEnabled(), b.buat);
+        QCOMPARE(d.btnBackup->isEnabled(), b.backup);
+        QCOMPARE(d.btnRestore->isEnabled(), b.restore);
+        QCOMPARE(d.btnTestKoneksi->isEnabled(), b.test);
+    }
+
+    QMap<QString, qlonglong> checksums(const QString& database)
+    {
+        QMap<QString, qlonglong> sums;
+        QSqlQuery tables = RunQuery("select table_name from information_schema.tables where table_schema=" +
+                                    QuotedSQL(database) + " and table_type='BASE TABLE'");
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        for (const QString& name : names) {
+            QSqlQuery sum = RunQuery("checksum table `" + database + "`.`" + name + "`");
+            sum.next();
+            sums[name] = sum.value(1).toLongLong();
+        }
+        return sums;
+    }
+
+    // A database with a few rows to back up.
+    QString smallDatabase()
+    {
+        const QString name = newName("dlgdata");
+        TestServer::adminExec("create database `" + name + "`");
+        TestServer::adminExec("create table `" + name + "`.barang (id int primary key, nama varchar(40))");
+        TestServer::adminExec("insert into `" + name + "`.barang values (1, 'Buku'), (2, 'Pensil')");
+        return name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_appDir.isValid());
+        SetAppDirs(m_appDir.path());
+        qputenv("TEMP", m_appDir.path().toLocal8Bit());
+        m_db = new TKwDB(this);
+    }
+    void cleanupTestCase()
+    {
+        for (const QString& name : m_dropAtEnd)
+            TestServer::dropDatabase(name);
+    }
+    void init()
+    {
+        TUser.clear();
+        m_db->SetHost("localhost");
+        m_db->SetPort(9393);
+        m_db->SetUser("root");
+        m_db->SetPassword("pavo418");
+        m_db->SetDatabase("kw_tokorav2");
+    }
+
+    void builtinServerSettings_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("defaults") << "root" << 9393 << "pavo418" << true;
+        QTest::newRow("empty user, port 0, empty password") << "" << 0 << "" << true;
+        QTest::newRow("other user") << "kasir" << 9393 << "pavo418" << false;
+        QTest::newRow("other port") << "root" << 3306 << "pavo418" << false;
+        QTest::newRow("other password") << "root" << 9393 << "rahasia" << false;
+    }
+    void builtinServerSettings()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, port);
+        QFETCH(QString, password);
+        QFETCH(bool, ticked);
+        m_db->SetUser(user);
+        m_db->SetPort(port);
+        m_db->SetPassword(password);
+        TfrmSettingDB d;
+        d.LoadFromModule();
+        QCOMPARE(d.windowTitle(), QString("Setting Database"));
+        QCOMPARE(d.chkServerBawaan->isChecked(), ticked);
+        QCOMPARE(d.edtServer->text(), QString("localhost"));
+        QCOMPARE(d.edtDatabase->text(), QString("kw_tokorav2"));
+        for (QLineEdit* edit : {d.edtPort, d.edtUsername, d.edtPassword})
+            QCOMPARE(edit->isEnabled(), !ticked);
+        if (ticked) {
+            QCOMPARE(d.edtPort->text(), QString("9393"));
+            QCOMPARE(d.edtUsername->text(), QString("root"));
+            QCOMPARE(d.edtPassword->text(), QString("pavo418"));
+        } else {
+            QCOMPARE(d.edtUsername->text(), user);
+            QCOMPARE(d.edtPassword->text(), password);
+        }
+        QCOMPARE(d.edtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(d.btnOK->text(), QString("Simpan"));
+        checkButtons(d, {false, false, false, false, true});
+        QCOMPARE(d.memKeterangan->toPlainText().split('\n').size(), 8);
+        QVERIFY(d.memKeterangan->isReadOnly());
+        QCOMPARE(d.edtDirectory->text(), QDir(m_appDir.path()).absolutePath());
+    }
+
+    void untickingKeepsValues()
+    {
+        TfrmSettingDB d;
+        d.LoadFromModule();
+        d.chkServerBawaan->setChecked(false);
+        QCOMPARE(d.edtPort->text(), QString("9393"));
+        QCOMPARE(d.edtUsername->text(), QString("root"));
+        QCOMPARE(d.edtPassword->text(), QString("pavo418"));
+        for (QLineEdit* edit : {d.edtPort, d.edtUsername, d.edtPassword})
+            QVERIFY(edit->isEnabled());
+        // Ticking again puts the built-in values back.
+        d.edtUsername->setText("kasir");
+        d.chkServerBawaan->setChecked(true);
+        QCOMPARE(d.edtUsername->text(), QString("root"));
+        QVERIFY(!d.edtUsername->isEnabled());
+    }
+
+    void portTakesOnlyDigits()
+    {
+        TfrmSettingDB d;
+        d.LoadFromModule();
+        d.chkServerBawaan->setChecked(false);
+        d.show();
+        d.edtPort->clear();
+        d.edtPort->setFocus();
+        QTest::keyClicks(d.edtPort, "3a3x0-6 ");
+        QCOMPARE(d.edtPort->text(), QString("3306"));
+        QTest::keyClick(d.edtPort, Qt::Key_Backspace);
+        QCOMPARE(d.edtPort->text(), QString("330"));
+    }
+
+    void missingDatabaseThenCreate()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        const QString name = newName("dlgbaru");
+        auto d = dialogFor(name);
+        click(d->btnTestKoneksi);
+        QCOMPARE(d->StatusLines(), (QStringList{"Mencoba terkoneksi dengan database....",
+                                                "Server terhubung tetapi database tidak ditemukan"}));
+        checkButtons(*d, {false, true, false, true, true});
+
+        click(d->btnBuatDatabase);
+        QCOMPARE(d->StatusLines().mid(2),
+                 (QStringList{"Mencoba terkoneksi dengan database.... Database terhubung.",
+                              "Mencoba membuat database... Database berhasil dibuat"}));
+        QCOMPARE(messages.texts(),
+                 QStringList{"Database berhasil dibuat.\r\nAgar komputer lain bisa terkoneksi "
+                             "dengan database ini,\r\nsetting Nama Server diisi dengan " +
+                             ComputerName()});
+        checkButtons(*d, {true, false, false, true, true});
+        QVERIFY(DatabaseCreator::HasTables(name));
+        QCOMPARE(KwDB->GetString("select database()"), name);
+        QCOMPARE(KwDB->GetInt("select count(*) from user_hakakses where idlevel=1"), 30);
+    }
+
+    void connectedDatabase_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("user 1 may restore") << 1 << true;
+        QTest::newRow("nobody logged in") << 0 << false;
+        QTest::newRow("another user") << 2 << false;
+    }
+    void connectedDatabase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QFETCH(int, user);
+        QFETCH(bool, restore);
+        TUser.IdUser = user;
+        auto d = dialogFor("mysql");
+        click(d->btnTestKoneksi);
+        QCOMPARE(d->StatusLines(), QStringList{"Mencoba terkoneksi dengan database.... Database terhubung."});
+        checkButtons(*d, {true, false, true, restore, true});
+    }
+
+    void connectionErrors_data()
+    {
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("wrong password") << true << "^Terjadi kesalahan \r\nPesan : .+\r\nKode : 1045$";
+        QTest::newRow("nothing on the port") << false << "^Tidak dapat terkoneksi ke server$";
+    }
+    void connectionErrors()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QFETCH(bool, wrongPassword);
+        QFETCH(QString, pattern);
+        ScriptedMessages messages;
+        auto d = dialogFor("mysql");
+        click(d->btnTestKoneksi);
+        checkButtons(*d, {true, false, true, false, true}); // connected first, then it fails
+        if (!wrongPassword)
+            d->edtPort->setText("1"); // nothing listens there
+        else
+            d->edtPassword->setText("salah");
+        click(d->btnTestKoneksi);
+        const QString line = d->StatusLines().last();
+        QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption)
+                     .match(line)
+                     .hasMatch(),
+                 qPrintable(line));
+        checkButtons(*d, {false, false, false, false, true});
+    }
+
+    void backupThenRestoreFromTheDialog()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        TUser.IdUser = 1;
+        const QString name = smallDatabase();
+        QTemporaryDir folder;
+        auto d = dialogFor(name);
+        d->edtDirectory->setText(folder.path());
+        click(d->btnTestKoneksi);
+        click(d->btnBackup);
+        QCOMPARE(d->StatusLines().last(), QString("Mencoba proses backup database.... Selesai"));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(TestServer::host()) + "_" +
+                                    QString::number(TestServer::port()) + "_" + name + "_" +
+                                    QDate::currentDate().toString("yyyyMMdd") + "_\\d{4}\\.sql\\.kwb$")
+                     .match(files.first())
+                     .hasMatch(),
+                 qPrintable(files.first()));
+        const QMap<QString, qlonglong> before = checksums(name);
+        ExecSQL("delete from barang where id = 2");
+
+        // No to the question, then a cancelled chooser, then another extension: nothing happens.
+        messages.queueConfirm(false);
+        click(d->btnRestore);
+        messages.queueConfirm(true);
+        messages.queueFile(QString());
+        click(d->btnRestore);
+        messages.queueConfirm(true);
+        messages.queueFile(folder.path() + "/catatan.txt");
+        click(d->btnRestore);
+        QCOMPARE(d->StatusLines().size(), 2);
+        QCOMPARE(KwDB->GetInt("select count(*) from barang"), 1);
+
+        messages.queueConfirm(true);
+        messages.queueFile(folder.filePath(files.first()));
+        click(d->btnRestore);
+        QCOMPARE(d->StatusLines().last(), QString("Mencoba proses restore database.... Selesai"));
+        QCOMPARE(checksums(name), before);
+        QVERIFY(messages.shown.first().second.startsWith(
+            "Proses ini akan mengganti isi database dengan isi file backup.\r\n"));
+        QVERIFY(d->btnRestore->isEnabled());
+    }
+
+    void failedBackupIsReported()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        auto d = dialogFor(smallDatabase());
+        d->edtDirectory->setText(m_appDir.path() + "/tidak/ada");
+        click(d->btnTestKoneksi);
+        click(d->btnBackup);
+        QCOMPARE(d->StatusLines().last(), QString("Mencoba proses backup database.... Gagal"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().first, MessageService::Warning);
+        QVERIFY(d->btnBackup->isEnabled());
+    }
+
+    void directoryChooser()
+    {
+        ScriptedMessages messages;
+        TfrmSettingDB d;
+        messages.queueFile("/srv/cadangan");
+        QTest::mouseClick(d.btnDirectory, Qt::LeftButton);
+        QCOMPARE(d.edtDirectory->text(), QString("/srv/cadangan"));
+        messages.queueFile(QString());
+        QTest::mouseClick(d.btnDirectory, Qt::LeftButton);
+        QCOMPARE(d.edtDirectory->text(), QString("/srv/cadangan"));
+    }
+
+    void simpanStoresTheSettings()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        const QString name = newName("dlgsimpan");
+        QFile::remove(KwDB->SettingsFile());
+        auto d = dialogFor(name);
+        click(d->btnTestKoneksi);
+        click(d->btnBuatDatabase);
+        messages.clear();
+        d->edtDirectory->setText("/srv/cadangan");
+        click(d->btnOK);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.texts(), QStringList{"Setting disimpan"});
+        QCOMPARE(
+            d->StatusLines().mid(d->StatusLines().size() - 2),
+            (QStringList{"Mencoba terkoneksi dengan database.... Database terhubung.", "Setting disimpan"}));
+        QSettings ini(KwDB->SettingsFile(), QSettings::IniFormat);
+        QCOMPARE(ini.value("database/databasename").toString(), name);
+        QCOMPARE(ini.value("database/port").toInt(), TestServer::port());
+        QCOMPARE(ini.value("backup/directory").toString(), QString("/srv/cadangan"));
+
+        // A new dialog reads the folder back.
+        TfrmSettingDB again;
+        QCOMPARE(again.edtDirectory->text(), QString("/srv/cadangan"));
+        QFile::remove(KwDB->SettingsFile());
+    }
+};
+
+QTEST_MAIN(TestSettingDB)
+#include "tst_settingdb.moc"
