@@ -62,8 +62,22 @@ bool readUInt32(QIODevice& in, quint32& value)
     return true;
 }
 
+// Counts the bytes handled and passes them on to the caller's progress call.
+struct Progress
+{
+    const KwProgress& report;
+    qint64 total;
+    qint64 done = 0;
+    void add(qint64 bytes)
+    {
+        done += bytes;
+        if (report)
+            report(done, total);
+    }
+};
+
 // Deflates one whole file into out at level 9, exactly as one zlib stream.
-void deflateFile(QFile& source, qint64 expectedSize, QIODevice& out)
+void deflateFile(QFile& source, qint64 expectedSize, QIODevice& out, Progress& progress)
 {
     z_stream z{};
     if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
@@ -79,6 +93,7 @@ void deflateFile(QFile& source, qint64 expectedSize, QIODevice& out)
                 throw EKwError(QStringLiteral("File %1 tidak dapat dibaca: %2")
                                    .arg(source.fileName(), source.errorString()));
             total += got;
+            progress.add(got);
             flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
             z.next_in = reinterpret_cast<Bytef*>(input.data());
             z.avail_in = static_cast<uInt>(got);
@@ -100,7 +115,7 @@ void deflateFile(QFile& source, qint64 expectedSize, QIODevice& out)
 
 // Inflates exactly size bytes of the stream at the current position of in into out, and
 // leaves in right after the end of that stream.
-void inflateMember(QIODevice& in, quint32 size, const QString& name, QIODevice& out)
+void inflateMember(QIODevice& in, quint32 size, const QString& name, QIODevice& out, Progress& progress)
 {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -117,6 +132,7 @@ void inflateMember(QIODevice& in, quint32 size, const QString& name, QIODevice& 
                     damaged(QStringLiteral("data %1 terpotong").arg(name));
                 z.next_in = reinterpret_cast<Bytef*>(input.data());
                 z.avail_in = static_cast<uInt>(got);
+                progress.add(got);
             }
             z.next_out = reinterpret_cast<Bytef*>(output.data());
             z.avail_out = static_cast<uInt>(kChunk);
@@ -140,17 +156,19 @@ void inflateMember(QIODevice& in, quint32 size, const QString& name, QIODevice& 
     inflateEnd(&z);
     if (produced != size)
         damaged(QStringLiteral("data %1 lebih pendek dari ukurannya").arg(name));
+    progress.done -= unused;
     if (!in.seek(in.pos() - unused))
         damaged(QStringLiteral("posisi sesudah %1 tidak dapat dibaca").arg(name));
 }
 
-void extractMember(QIODevice& in, const QString& folder, const QString& name, quint32 size)
+void extractMember(QIODevice& in, const QString& folder, const QString& name, quint32 size,
+                   Progress& progress)
 {
     const QString finalPath = QDir(folder).filePath(name);
     QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".kwb-XXXXXX.part")));
     if (!part.open())
         throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(finalPath, part.errorString()));
-    inflateMember(in, size, name, part);
+    inflateMember(in, size, name, part, progress);
     if (!part.flush())
         throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(finalPath, part.errorString()));
     part.close();
@@ -182,13 +200,17 @@ QString KwContainer::nameProblem(const QString& name)
     return {};
 }
 
-void KwContainer::compress(const QStringList& files, const QString& target)
+void KwContainer::compress(const QStringList& files, const QString& target, const KwProgress& report)
 {
     if (files.isEmpty())
         return;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         throw EKwError(QStringLiteral("File %1 tidak dapat dibuat: %2").arg(target, out.errorString()));
+    qint64 total = 0;
+    for (const QString& path : files)
+        total += QFileInfo(path).size();
+    Progress progress{report, total};
     writeUInt32(out, static_cast<quint32>(files.size()));
     for (const QString& path : files) {
         QFile source(path);
@@ -202,24 +224,25 @@ void KwContainer::compress(const QStringList& files, const QString& target)
         writeUInt32(out, static_cast<quint32>(name.size()));
         out.write(name);
         writeUInt32(out, static_cast<quint32>(size));
-        deflateFile(source, size, out);
+        deflateFile(source, size, out, progress);
     }
     if (!out.commit())
         throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(target, out.errorString()));
 }
 
-void KwContainer::extract(const QString& container, const QString& folder)
+void KwContainer::extract(const QString& container, const QString& folder, const KwProgress& progress)
 {
     QFile in(container);
     if (!in.open(QIODevice::ReadOnly))
         throw EKwError(
             QStringLiteral("File backup %1 tidak dapat dibuka: %2").arg(container, in.errorString()));
-    extract(in, folder);
+    extract(in, folder, progress);
 }
 
-void KwContainer::extract(QIODevice& in, const QString& folder)
+void KwContainer::extract(QIODevice& in, const QString& folder, const KwProgress& report)
 {
     const qint64 total = in.size();
+    Progress progress{report, total};
     quint32 count = 0;
     if (!readUInt32(in, count))
         damaged(QStringLiteral("file terlalu pendek"));
@@ -245,6 +268,7 @@ void KwContainer::extract(QIODevice& in, const QString& folder)
         quint32 size = 0;
         if (!readUInt32(in, size))
             damaged(QStringLiteral("isi %1 terpotong").arg(name));
-        extractMember(in, folder, name, size);
+        progress.done = in.pos();
+        extractMember(in, folder, name, size, progress);
     }
 }

@@ -3,7 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
+
+// Called every 64 KB with the bytes handled so far and the total (for a progress bar). It may
+// throw EAbort to stop: a container being written is then not created, and an expansion keeps
+// only the members completed before.
+using KwProgress = std::function<void(qint64 done, qint64 total)>;
 
 // The ".kwb" container of database backups. All integers are 32-bit little-endian:
 //   count
@@ -16,14 +23,14 @@ class KwContainer
 {
 public:
     // Writes the container (replacing target only once it is complete). Empty list: nothing.
-    static void compress(const QStringList& files, const QString& target);
+    static void compress(const QStringList& files, const QString& target, const KwProgress& progress = {});
 
     // Expands every member into folder (created when missing). A member is written to a
     // temporary file beside its final name and renamed only when it is complete and its
     // checksum is right; an existing file or link of that name is replaced, never followed.
     // Any damage raises EKwError with an Indonesian message.
-    static void extract(const QString& container, const QString& folder);
-    static void extract(QIODevice& container, const QString& folder);
+    static void extract(const QString& container, const QString& folder, const KwProgress& progress = {});
+    static void extract(QIODevice& container, const QString& folder, const KwProgress& progress = {});
 
     // Why a stored member name is refused (empty when it is a plain file name).
     static QString nameProblem(const QString& name);

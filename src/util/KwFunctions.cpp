@@ -299,12 +299,12 @@ QString Obscure(const QString& text)
 
 // ---- Container ----
 
-void CompressFiles(const QStringList& files, const QString& target)
+void CompressFiles(const QStringList& files, const QString& target, const KwProgress& progress)
 {
-    KwContainer::compress(files, target);
+    KwContainer::compress(files, target, progress);
 }
 
-void ExtractFiles(const QString& container, const QString& folder)
+void ExtractFiles(const QString& container, const QString& folder, const KwProgress& progress)
 {
-    KwContainer::extract(container, folder);
+    KwContainer::extract(container, folder, progress);
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/KwContainer.h"
+
 // ---- Message boxes (through MessageService, so tests can answer them) ----
 
 // Confirmation with Yes and No; true on Yes.
@@ -96,8 +98,8 @@ QString Obscure(const QString& text);
 // Writes the container with one member per file, in list order (nothing when the list is
 // empty). Raises EKwError when a file cannot be read or the target cannot be written; the
 // target then keeps its previous content.
-void CompressFiles(const QStringList& files, const QString& target);
+void CompressFiles(const QStringList& files, const QString& target, const KwProgress& progress = {});
 // Writes every member into folder under its stored name, replacing existing files. A damaged
 // container raises EKwError; members completed before the error stay, the damaged one is not
 // left behind, and nothing is ever written outside folder.
-void ExtractFiles(const QString& container, const QString& folder);
+void ExtractFiles(const QString& container, const QString& folder, const KwProgress& progress = {});

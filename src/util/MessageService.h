@@ -8,7 +8,13 @@
 class MessageService
 {
 public:
-    enum Kind { Confirm, Info, Warning, Error };
+    enum Kind
+    {
+        Confirm,
+        Info,
+        Warning,
+        Error
+    };
 
     virtual ~MessageService() = default;
 

@@ -155,6 +155,44 @@ private slots:
         QCOMPARE(filesBelow(dir.filePath("out")).size(), 3);
     }
 
+    void progressIsReportedAndCanStop()
+    {
+        QTemporaryDir dir;
+        const QByteArray dump = mixedData(300 * 1000);
+        writeAll(dir.filePath("backupdatabase.sql"), dump);
+        QList<qint64> seen;
+        qint64 seenTotal = 0;
+        const KwProgress record = [&](qint64 done, qint64 total) {
+            seen << done;
+            seenTotal = total;
+        };
+        CompressFiles({dir.filePath("backupdatabase.sql")}, dir.filePath("b.kwb"), record);
+        QVERIFY(seen.size() >= 4);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(seen.last(), qint64(dump.size()));
+        QCOMPARE(seenTotal, qint64(dump.size()));
+
+        seen.clear();
+        ExtractFiles(dir.filePath("b.kwb"), dir.filePath("out"), record);
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(seenTotal, QFileInfo(dir.filePath("b.kwb")).size());
+
+        // Stopped half-way: the old container stays, the member is not left half-written.
+        writeAll(dir.filePath("old.kwb"), "previous backup");
+        const KwProgress stop = [](qint64 done, qint64 total) {
+            if (done * 2 >= total)
+                throw EAbort();
+        };
+        QVERIFY_EXCEPTION_THROWN(
+            CompressFiles({dir.filePath("backupdatabase.sql")}, dir.filePath("old.kwb"), stop), EAbort);
+        QCOMPARE(readAll(dir.filePath("old.kwb")), QByteArray("previous backup"));
+        const QByteArray big = container({{"besar.sql", mixedData(2000 * 1000)}});
+        writeAll(dir.filePath("big.kwb"), big);
+        QVERIFY_EXCEPTION_THROWN(ExtractFiles(dir.filePath("big.kwb"), dir.filePath("stop"), stop), EAbort);
+        QCOMPARE(filesBelow(dir.filePath("stop")), QStringList());
+    }
+
     void emptyListWritesNothing()
     {
         QTemporaryDir dir;

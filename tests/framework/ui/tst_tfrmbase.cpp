@@ -252,6 +252,10 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 1);
         QVERIFY(area->subWindowList().first()->isMaximized());
         QCOMPARE(first->pnlTitle->text(), QString("         Data Jabatan"));
+        // Enter moves on inside a child window too.
+        first->edt1->setFocus();
+        QTest::keyClick(first->edt1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), first->edt2);
         first->setWindowTitle("Data Jabatan Baru"); // the title strip follows the caption
         QCOMPARE(first->pnlTitle->text(), QString("         Data Jabatan Baru"));
         QCOMPARE(TMdiFrame::MainWindow(), &main);

@@ -7,11 +7,13 @@
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
 #include "printing/ui/KwReports.h"
+#include "util/KwExceptions.h"
 
 #include <KReportDesigner>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -144,6 +146,18 @@ private slots:
         PrintNota(9, "BO0000001", 0);
         QCOMPARE(pages, 1);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    void printingAtOnceWithoutAPrinterIsAnError()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+        try {
+            PrintNota(2, "RI0000001", 1);
+            QFAIL("printing without a printer must raise");
+        } catch (const EKwError& e) {
+            QCOMPARE(e.message(), QString("Tidak ada printer yang terpasang"));
+        }
     }
 
     void embeddedPreviewFillsThePanelAndIsReplaced()
