@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -172,6 +173,8 @@ void TKwReportPreview::exportXlsx(const QString& fileName)
 
 void TKwReportPreview::print(bool askPrinter)
 {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw EKwError(QStringLiteral("Tidak ada printer yang terpasang"));
     QPrinter printer(QPrinter::HighResolution);
     if (askPrinter) {
         QPrintDialog dialog(&printer, this);
