@@ -306,6 +306,7 @@ void TfrmMenuUtama::runStartSequence()
     if (screen())
         setGeometry(screen()->availableGeometry()); // also where no window manager maximizes
     showMaximized();
+    activateWindow();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -272,6 +272,21 @@ private slots:
         QCOMPARE(permintaan->text().replace('\n', ' ').trimmed(), QString("Permintaan Barang Keluar"));
     }
 
+    // The shortcuts work wherever the main window is active.
+    void shortcutsRunTheirActions()
+    {
+        int about = 0;
+        MenuWindows::registerCommand("_About", [&] { ++about; });
+        TfrmMenuUtama window;
+        window.SetStartSequenceEnabled(false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.SetLogin(false);
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(about, 1);
+    }
+
     // Logged out: only Login, Database, Keluar and Tentang Program can be used.
     void loggedOutMenu()
     {
