@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--with-dev" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev poppler-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

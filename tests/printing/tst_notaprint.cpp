@@ -130,6 +130,10 @@ private slots:
         QCOMPARE(t->value(0, "total").toDouble(), 158500.0); // 175000 - 17500 + 1000
         QCOMPARE(t->value(2, "qtyreal").toDouble(), 0.0);    // a service has no stock
         QCOMPARE(NotaQuery::open(7, "BK0000001")->rowCount(), 2);
+        const TKwReportTablePtr order = NotaQuery::open(10, "OK0000001");
+        QCOMPARE(order->rowCount(), 2);
+        QCOMPARE(order->value(0, "totalstok").toDouble(), 40.0);
+        QCOMPARE(order->value(0, "bagianPemohon").toString(), QString("Produksi"));
     }
 
     void paymentPrintsOneRowPerSettledOrder()
