@@ -1,5 +1,7 @@
 #include "app/ui/MenuWindows.h"
 
+#include "framework/ui/MenuWindow.h"
+#include "master/ui/TfrmDataBarang.h"
 #include "settings/ui/TfrmSettingDB.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -12,4 +14,5 @@ void RegisterMenuWindows()
     TStartHooks& hooks = StartHooks();
     hooks.showDatabaseSettings = [] { return ShowDatabaseSettings(); };
     MenuWindows::registerCommand("_SettingDB", [] { ShowDatabaseSettings(); });
+    MenuWindows::registerCommand("_Barang", [] { ShowDataBarang(TMdiFrame::MainAction("_Barang")); });
 }
