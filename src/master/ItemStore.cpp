@@ -39,7 +39,8 @@ const char* const ItemFields = "kodebarang, Barcode, nama, memo, grup, idkategor
 
 QString ListBaseSQL()
 {
-    return QString("SELECT %1, %2, %3%4 WHERE true").arg(ItemColumns, PricePerBaseUnit, TotalStock, ItemJoins);
+    return QString("SELECT %1, %2, %3%4 WHERE true")
+        .arg(ItemColumns, PricePerBaseUnit, TotalStock, ItemJoins);
 }
 
 QString ListOrderSQL()
@@ -194,9 +195,10 @@ void SetPriceStatements(TKwDataset& ds)
 void SetConversionStatements(TKwDataset& ds)
 {
     ds.setKeyFields({"idsatuan_konv"});
-    ds.setInsertSQL("insert into barang_satuantemp (jumlahkonv, idsatuan_konv, satuan_konv, tanda, jumlahasli, "
-                    "idsatuan_asli, satuan_asli) values (1, :idsatuan_konv, :satuan_konv, '=', :jumlahasli, "
-                    ":idsatuan_asli, :satuan_asli)");
+    ds.setInsertSQL(
+        "insert into barang_satuantemp (jumlahkonv, idsatuan_konv, satuan_konv, tanda, jumlahasli, "
+        "idsatuan_asli, satuan_asli) values (1, :idsatuan_konv, :satuan_konv, '=', :jumlahasli, "
+        ":idsatuan_asli, :satuan_asli)");
     ds.setModifySQL("update barang_satuantemp set idsatuan_konv=:idsatuan_konv, satuan_konv=:satuan_konv, "
                     "jumlahasli=:jumlahasli, idsatuan_asli=:idsatuan_asli, satuan_asli=:satuan_asli "
                     "where idsatuan_konv=:OLD_idsatuan_konv");
@@ -206,8 +208,9 @@ void SetConversionStatements(TKwDataset& ds)
 void SetWarehouseStatements(TKwDataset& ds)
 {
     ds.setKeyFields({"idgudang"});
-    ds.setInsertSQL("insert into barang_stoktemp (idgudang, asalgudang, stok) values (:idgudang, :asalgudang, "
-                    "coalesce(:stok, 0))");
+    ds.setInsertSQL(
+        "insert into barang_stoktemp (idgudang, asalgudang, stok) values (:idgudang, :asalgudang, "
+        "coalesce(:stok, 0))");
     ds.setModifySQL("update barang_stoktemp set idgudang=:idgudang, asalgudang=:asalgudang "
                     "where idgudang=:OLD_idgudang");
     ds.setDeleteSQL("delete from barang_stoktemp where idgudang=:OLD_idgudang");
@@ -253,7 +256,8 @@ void WriteChildren(const QString& kodebarang, bool multisatuan)
                 "where isnull(bs.idsatuan_konv)=false");
     }
     ExecSQL("delete from barang_stok where kodebarang=" + code);
-    ExecSQL("insert into barang_stok(kodebarang,idgudang) select " + code + ",bt.idgudang from barang_stoktemp bt");
+    ExecSQL("insert into barang_stok(kodebarang,idgudang) select " + code +
+            ",bt.idgudang from barang_stoktemp bt");
 }
 
 // Ends the edit of a row whose statement has already run: the row takes its new values

@@ -15,8 +15,8 @@ namespace ItemStore {
 
 // --- list ----------------------------------------------------------------------------------------
 QString ListBaseSQL();
-QString ListOrderSQL();       // " order by grup asc, nama asc, kodebarang asc "
-QString BelowMinimumSQL();    // " HAVING totalstok < b.`stokminimum` "
+QString ListOrderSQL();    // " order by grup asc, nama asc, kodebarang asc "
+QString BelowMinimumSQL(); // " HAVING totalstok < b.`stokminimum` "
 QString ReportBaseSQL();
 QString ReportOrderSQL();
 // The list (or report) text for the chosen stock filter.
@@ -53,9 +53,8 @@ void SetWarehouseStatements(TKwDataset& ds);
 // The first required field that is empty, by its caption ("Kode", "Nama", "Grup",
 // "Kategori", "Merk", "Tipe", "Satuan"); empty when all are given. Category, brand and type
 // are not required for "Jasa" items.
-QString MissingField(const QString& kode, const QString& nama, const QString& grup,
-                     const QString& kategori, const QString& merk, const QString& tipe,
-                     const QString& satuan);
+QString MissingField(const QString& kode, const QString& nama, const QString& grup, const QString& kategori,
+                     const QString& merk, const QString& tipe, const QString& satuan);
 
 // Writes the item row being added or changed in `item` (through its insert or update
 // statement) and replaces its prices, its conversions (only when multisatuan is 1) and its

@@ -50,11 +50,21 @@ private slots:
         QTest::addColumn<QString>("kode");
         QTest::addColumn<QString>("hargajual");
         QTest::addColumn<QString>("totalstok");
-        QTest::newRow("box of 12 at 120,000") << "A" << "10000" << "12";
-        QTest::newRow("service holds no stock") << "J" << "0" << "0";
-        QTest::newRow("non-stock sums its own card") << "N" << "0" << "5";
-        QTest::newRow("price in the base unit") << "M" << "3000" << "7";
-        QTest::newRow("no card rows") << "K" << "1500" << "0";
+        QTest::newRow("box of 12 at 120,000") << "A"
+                                              << "10000"
+                                              << "12";
+        QTest::newRow("service holds no stock") << "J"
+                                                << "0"
+                                                << "0";
+        QTest::newRow("non-stock sums its own card") << "N"
+                                                     << "0"
+                                                     << "5";
+        QTest::newRow("price in the base unit") << "M"
+                                                << "3000"
+                                                << "7";
+        QTest::newRow("no card rows") << "K"
+                                      << "1500"
+                                      << "0";
     }
     void listFigures()
     {
@@ -78,8 +88,8 @@ private slots:
 
     void stockPerWarehouse()
     {
-        QCOMPARE(ItemDatabase::rows("select idgudang, asalgudang, stok from (" + ItemStore::WarehouseStockSQL("A") +
-                                    ") x"),
+        QCOMPARE(ItemDatabase::rows("select idgudang, asalgudang, stok from (" +
+                                    ItemStore::WarehouseStockSQL("A") + ") x"),
                  (QStringList{"1|Gudang Satu|7.0000", "2|Gudang Dua|5.0000"}));
         QCOMPARE(ItemDatabase::rows("select stok from (" + ItemStore::WarehouseStockSQL("J") + ") x"),
                  QStringList{"0.0000"});
@@ -87,8 +97,9 @@ private slots:
 
     void reportRowsPerWarehouse()
     {
-        const QStringList rows = ItemDatabase::rows("select kodebarang, asalgudang, totalstok from (" +
-                                                    ItemStore::ReportSQL(false) + ") x where kodebarang='A' order by asalgudang");
+        const QStringList rows =
+            ItemDatabase::rows("select kodebarang, asalgudang, totalstok from (" +
+                               ItemStore::ReportSQL(false) + ") x where kodebarang='A' order by asalgudang");
         QCOMPARE(rows, (QStringList{"A|Gudang Dua|12.0000", "A|Gudang Satu|12.0000"}));
     }
 
@@ -104,7 +115,8 @@ private slots:
             QFAIL("the delete went through");
         } catch (const EDatabaseError& e) {
             QCOMPARE(e.code(), 1451);
-            QCOMPARE(ItemStore::DeleteErrorMessage(e), QString("Data sudah digunakan, jadi tidak bisa dihapus"));
+            QCOMPARE(ItemStore::DeleteErrorMessage(e),
+                     QString("Data sudah digunakan, jadi tidak bisa dihapus"));
         }
         QCOMPARE(one(children), before);
         QCOMPARE(one("select count(*) from barang where kodebarang='A'"), QString("1"));
@@ -130,12 +142,12 @@ private slots:
         QTest::addColumn<QStringList>("input"); // kode, nama, grup, kategori, merk, tipe, satuan
         QTest::addColumn<QString>("missing");
         QTest::newRow("complete") << QStringList{"X", "N", "Stok", "K", "M", "T", "Pcs"} << "";
-        QTest::newRow("service without category, brand, type") << QStringList{"X", "N", "Jasa", "", "", "", "Pcs"}
-                                                               << "";
-        QTest::newRow("stock item without category") << QStringList{"X", "N", "Stok", " ", "M", "T", "Pcs"}
-                                                     << "Kategori";
-        QTest::newRow("non-stock item without type") << QStringList{"X", "N", "Non-Stok", "K", "M", "", "Pcs"}
-                                                     << "Tipe";
+        QTest::newRow("service without category, brand, type")
+            << QStringList{"X", "N", "Jasa", "", "", "", "Pcs"} << "";
+        QTest::newRow("stock item without category")
+            << QStringList{"X", "N", "Stok", " ", "M", "T", "Pcs"} << "Kategori";
+        QTest::newRow("non-stock item without type")
+            << QStringList{"X", "N", "Non-Stok", "K", "M", "", "Pcs"} << "Tipe";
         QTest::newRow("blank code") << QStringList{"  ", "N", "Stok", "K", "M", "T", "Pcs"} << "Kode";
         QTest::newRow("no group") << QStringList{"X", "N", "", "K", "M", "T", "Pcs"} << "Grup";
         QTest::newRow("service without unit") << QStringList{"X", "N", "Jasa", "", "", "", ""} << "Satuan";
@@ -144,8 +156,9 @@ private slots:
     {
         QFETCH(QStringList, input);
         QFETCH(QString, missing);
-        QCOMPARE(ItemStore::MissingField(input[0], input[1], input[2], input[3], input[4], input[5], input[6]),
-                 missing);
+        QCOMPARE(
+            ItemStore::MissingField(input[0], input[1], input[2], input[3], input[4], input[5], input[6]),
+            missing);
     }
 
     void newServiceItemSavedWithoutCategoryBrandType()
@@ -158,15 +171,18 @@ private slots:
         (*ds)["grup"].setValue("Jasa");
         (*ds)["idsatuan"].setValue(1);
         (*ds)["multisatuan"].setValue(0);
-        ExecSQL("insert into barang_hargatemp (idharga, hargajual, idsatuan) values (1, 25000, 1), (2, null, 1)");
+        ExecSQL(
+            "insert into barang_hargatemp (idharga, hargajual, idsatuan) values (1, 25000, 1), (2, null, 1)");
         ExecSQL("insert into barang_stoktemp (idgudang, asalgudang) values (2, 'Gudang Dua')");
         ItemStore::SaveItem(*ds);
         QCOMPARE(ds->state(), TKwDataset::dsBrowse);
         QCOMPARE(one("select grup, idkategori, idmerk, idtipe, iduser from barang where kodebarang='SRV'"),
                  QString("Jasa|NULL|NULL|NULL|1"));
-        QCOMPARE(ItemDatabase::rows("select idharga, hargajual, idsatuan from barang_harga where kodebarang='SRV'"),
+        QCOMPARE(ItemDatabase::rows(
+                     "select idharga, hargajual, idsatuan from barang_harga where kodebarang='SRV'"),
                  QStringList{"1|25000.0000|1"});
-        QCOMPARE(ItemDatabase::rows("select idgudang from barang_stok where kodebarang='SRV'"), QStringList{"2"});
+        QCOMPARE(ItemDatabase::rows("select idgudang from barang_stok where kodebarang='SRV'"),
+                 QStringList{"2"});
     }
 
     // Loaded child rows go back as they were; prices entered per level are stored; the
@@ -178,16 +194,18 @@ private slots:
         QCOMPARE(ItemDatabase::rows("select idgudang, stok from barang_stoktemp order by idgudang"),
                  (QStringList{"1|7.0000", "2|5.0000"}));
         QCOMPARE(ItemStore::PurchasePrice("A"), QString("8000"));
-        ExecSQL("insert into barang_hargatemp (idharga, hargajual, idsatuan, satuan) values (16, 7000, 1, 'Pcs')");
+        ExecSQL("insert into barang_hargatemp (idharga, hargajual, idsatuan, satuan) values (16, 7000, 1, "
+                "'Pcs')");
         ExecSQL("delete from barang_satuantemp");
         auto ds = list();
         QVERIFY(ds->locate("kodebarang", "A"));
         ds->edit();
         (*ds)["multisatuan"].setValue(0);
         ItemStore::SaveItem(*ds);
-        QCOMPARE(ItemDatabase::rows("select idharga, hargajual, idsatuan from barang_harga where kodebarang='A' "
-                                    "order by idharga"),
-                 (QStringList{"1|120000.0000|2", "2|9500.0000|1", "16|7000.0000|1"}));
+        QCOMPARE(
+            ItemDatabase::rows("select idharga, hargajual, idsatuan from barang_harga where kodebarang='A' "
+                               "order by idharga"),
+            (QStringList{"1|120000.0000|2", "2|9500.0000|1", "16|7000.0000|1"}));
         QCOMPARE(one("select count(*) from barang_satuan where kodebarang='A'"), QString("1"));
         ExecSQL("update barang set multisatuan=1 where kodebarang='A'");
     }
@@ -201,8 +219,9 @@ private slots:
             "(select group_concat(concat(idharga,':',hargajual) order by idharga) from barang_harga where "
             "kodebarang='M'),(select group_concat(idgudang) from barang_stok where kodebarang='M')";
         const QString before = one(snapshot);
-        ExecSQL("create trigger fail_stok before insert on barang_stok for each row begin if new.kodebarang='M' "
-                "then signal sqlstate '45000' set message_text='gagal menulis gudang'; end if; end");
+        ExecSQL(
+            "create trigger fail_stok before insert on barang_stok for each row begin if new.kodebarang='M' "
+            "then signal sqlstate '45000' set message_text='gagal menulis gudang'; end if; end");
         ItemStore::CreateWorkTables();
         ItemStore::LoadDetail("M");
         ExecSQL("update barang_hargatemp set hargajual=3500");

@@ -97,7 +97,8 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent) : TfrmData(parent)
     SetGlyph(btnTambah, 1);
     SetGlyph(btnUbah, 2);
     SetGlyph(btnHapus, 3);
-    connect(qryDaftar, &TKwDataset::currentRowChanged, this, [this]() { Run([this]() { readWarehouseStock(); }); });
+    connect(qryDaftar, &TKwDataset::currentRowChanged, this,
+            [this]() { Run([this]() { readWarehouseStock(); }); });
     connect(qryDaftar, &TKwDataset::reset, this, [this]() { Run([this]() { readWarehouseStock(); }); });
 }
 
@@ -216,7 +217,8 @@ void TfrmDataBarang::InsertExecute()
 void TfrmDataBarang::EditExecute()
 {
     TfrmData::EditExecute();
-    if (!qryDaftar->isActive() || qryDaftar->isEmpty() || qryDaftar->fieldByName("kodebarang")->asString().trimmed().isEmpty())
+    if (!qryDaftar->isActive() || qryDaftar->isEmpty() ||
+        qryDaftar->fieldByName("kodebarang")->asString().trimmed().isEmpty())
         return;
     ShowTambahBarang(qryDaftar, false, [this]() { Run([this]() { ReloadList(false); }); });
 }

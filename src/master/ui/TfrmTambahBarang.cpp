@@ -1,6 +1,7 @@
 #include "master/ui/TfrmTambahBarang.h"
 
 #include "access/HakAkses.h"
+#include "access/TUser.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "framework/ui/ButtonImages.h"
@@ -10,7 +11,6 @@
 #include "util/Decimal.h"
 #include "util/KwFunctions.h"
 #include "util/ui/KwComponents.h"
-#include "access/TUser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +151,8 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent)
     satHarga.readOnly = true;
     dbgHarga->setColumns({{"idharga", "Level", 60}, {"hargajual", "Harga Jual", 120}, per, satHarga});
 
-    connect(pgcMain, &QTabWidget::currentChanged, this, [this](int i) { RunAction(this, [this, i] { tabChanged(i); }); });
+    connect(pgcMain, &QTabWidget::currentChanged, this,
+            [this](int i) { RunAction(this, [this, i] { tabChanged(i); }); });
 }
 
 TfrmTambahBarang::~TfrmTambahBarang() = default;
@@ -236,8 +237,9 @@ void TfrmTambahBarang::buildUmum()
             pick(ItemPickers().kategori, edtKategori, "idkategori", "kategori");
         });
     });
-    connect(btnSatuan, &QToolButton::clicked, this,
-            [this] { RunAction(this, [this] { pick(ItemPickers().satuan, edtSatuan, "idsatuan", "satuan"); }); });
+    connect(btnSatuan, &QToolButton::clicked, this, [this] {
+        RunAction(this, [this] { pick(ItemPickers().satuan, edtSatuan, "idsatuan", "satuan"); });
+    });
     connect(btnMerk, &QToolButton::clicked, this,
             [this] { RunAction(this, [this] { pick(ItemPickers().merk, edtMerk, "idmerk", "merk"); }); });
     connect(btnTipe, &QToolButton::clicked, this,
@@ -364,7 +366,8 @@ QString TfrmTambahBarang::baseUnitName() const
     return m_list ? (*m_list)["satuan"].asString() : QString();
 }
 
-// --- tabs ----------------------------------------------------------------------------------------------------
+// --- tabs
+// ----------------------------------------------------------------------------------------------------
 
 void TfrmTambahBarang::tabChanged(int index)
 {
@@ -385,9 +388,9 @@ void TfrmTambahBarang::tabChanged(int index)
 bool TfrmTambahBarang::PrepareSave()
 {
     m_binder->commitControls();
-    const QString missing = ItemStore::MissingField(edtKode->text(), edtNama->text(), cbxGrup->currentText(),
-                                                    edtKategori->text(), edtMerk->text(), edtTipe->text(),
-                                                    edtSatuan->text());
+    const QString missing =
+        ItemStore::MissingField(edtKode->text(), edtNama->text(), cbxGrup->currentText(), edtKategori->text(),
+                                edtMerk->text(), edtTipe->text(), edtSatuan->text());
     if (!missing.isEmpty()) {
         QWidget* control = missing == "Kode"       ? static_cast<QWidget*>(edtKode)
                            : missing == "Nama"     ? edtNama
@@ -432,7 +435,8 @@ void TfrmTambahBarang::ChooseConversionUnit()
     if (qrySatuan->isEmpty() && !qrySatuan->isEditing())
         qrySatuan->append();
     TItemPick chosen;
-    if (!ItemPickers().satuan(qrySatuan->fieldByName("satuan_konv")->asString(), chosen) || chosen.id.isNull()) {
+    if (!ItemPickers().satuan(qrySatuan->fieldByName("satuan_konv")->asString(), chosen) ||
+        chosen.id.isNull()) {
         if (qrySatuan->isEditing())
             qrySatuan->cancel();
         return;
@@ -562,7 +566,8 @@ void TfrmTambahBarang::DeletePrice()
 
 bool TfrmTambahBarang::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == dbgSatuan || watched == dbgGudang || watched == dbgHarga)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == dbgSatuan || watched == dbgGudang || watched == dbgHarga)) {
         const auto* k = static_cast<QKeyEvent*>(event);
         auto* grid = static_cast<TKwDBGrid*>(watched);
         TKwDataset* ds = grid->dataset();
