@@ -233,6 +233,11 @@ double TKwField::asFloat() const
     return value().toDouble();
 }
 
+Decimal TKwField::asDecimal() const
+{
+    return Decimal::fromVariant(value());
+}
+
 bool TKwField::asBoolean() const
 {
     const QVariant v = value();
@@ -342,6 +347,8 @@ QVariant TKwField::coerce(const QVariant& v) const
 {
     if (v.isNull())
         return QVariant();
+    if (v.userType() == qMetaTypeId<Decimal>()) // exact amounts keep their digits
+        return coerce(QVariant(v.value<Decimal>().toString()));
     const bool isText = v.type() == QVariant::String;
     if (isText && m_type != TKwFieldType::String && v.toString().trimmed().isEmpty())
         return QVariant();

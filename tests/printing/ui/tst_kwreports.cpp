@@ -1,5 +1,6 @@
 #include "../NotaFixture.h"
 #include "ScriptedMessages.h"
+#include "db/KwDataset.h"
 #include "db/TypeUnit.h"
 #include "printing/KwCompanyDataset.h"
 #include "printing/KwReportTemplate.h"
@@ -223,6 +224,44 @@ private slots:
         menu->actions().at(0)->trigger(); // PDF
         QVERIFY(QFile::exists(m_dir.filePath("lewat-menu.pdf")));
         QVERIFY(messages.last().contains("lewat-menu.pdf"));
+    }
+
+    void listReportReadsTheRowsAWindowShows()
+    {
+        // A list window hands its dataset: the report prints the rows it shows, filter
+        // and sort applied, and the dataset comes back on its first row, controls enabled.
+        std::unique_ptr<TKwDataset> list = OpenROQuery("select kodebarang, nama, grup from barang");
+        list->setFilterExpression("grup = 'Stok'");
+        list->sortBy("nama", false);
+        list->last();
+        TKwReport report;
+        report.Alias = "Barang";
+        report.SetDataset(list.get());
+        report.AddDataset(TKwReportTable::fromDataset(*list), "Lain");
+        bool prepared = false;
+        report.OnPrepare = [&] {
+            prepared = true;
+            report.SetVariables({"Judul"}, {"Data Barang"});
+        };
+        QTemporaryDir dir;
+        const QString file = dir.filePath("DataBarang.fr3");
+        TKwReportTemplate::blank("Data Barang").save(file);
+        report.FileName = file;
+        const auto renderer = report.MakeRenderer();
+        QVERIFY(prepared);
+        const TKwReportTable& rows = *renderer->input().main;
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.value(0, "nama").toString(), QString("Minyak Goreng 2L"));
+        QCOMPARE(renderer->input().variables.value("judul").toString(), QString("Data Barang"));
+        QVERIFY(renderer->input().further.contains("Lain"));
+
+        report.PreviewIn = nullptr;
+        int pages = 0;
+        closeModalPreviewSoon(&pages);
+        report.Preview();
+        QCOMPARE(pages, 1);
+        QCOMPARE(list->recNo(), 0);
+        QVERIFY(!list->controlsDisabled());
     }
 
     void designerEditsAndSavesTheTemplate()
