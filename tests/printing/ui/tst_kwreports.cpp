@@ -5,6 +5,7 @@
 #include "printing/KwCompanyDataset.h"
 #include "printing/KwReportTemplate.h"
 #include "printing/NotaPrint.h"
+#include "printing/ui/KwListReportBinding.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
 #include "printing/ui/KwReports.h"
@@ -17,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -189,8 +191,38 @@ private slots:
         QCOMPARE(previews, 2);
         if (qEnvironmentVariableIsSet("TOKORA_PRINT_OUT"))
             window.grab().save(qEnvironmentVariable("TOKORA_PRINT_OUT") + "preview.png");
+        // Esc in an embedded preview is the window's: it closes the preview.
         QTest::keyClick(report.PreviewWidget(), Qt::Key_Escape);
+        QVERIFY(report.IsShowing());
+        report.ClosePreview();
         QVERIFY(!report.IsShowing());
+    }
+
+    void listWindowsGetTheBinding()
+    {
+        InstallListReportBinding();
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        host.resize(640, 480);
+        std::unique_ptr<TKwDataset> list = OpenROQuery("select * from satuan");
+        QTemporaryDir dir;
+        TKwReportTemplate::blank("Satuan").save(dir.filePath("DataSatuan.fr3"));
+        TKwListReport::Setup setup;
+        setup.fileName = dir.filePath("DataSatuan.fr3");
+        setup.alias = "Satuan";
+        setup.dataset = list.get();
+        setup.previewIn = &host;
+        bool prepared = false;
+        setup.onPrepare = [&] { prepared = true; };
+        std::unique_ptr<TKwListReport> binding = TKwListReport::Create(setup);
+        QVERIFY(binding);
+        binding->Preview();
+        QVERIFY(prepared);
+        QVERIFY(binding->IsShowing());
+        QCOMPARE(layout->count(), 1); // the preview sits in the host's layout
+        binding->ClosePreview();
+        QVERIFY(!binding->IsShowing());
+        QCOMPARE(layout->count(), 0);
     }
 
     void previewExports()
