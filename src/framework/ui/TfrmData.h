@@ -97,6 +97,7 @@ public:
     bool CanDelete() const { return FCanDelete; }
     bool CanPrint() const { return FCanPrint; }
     TKwListReport* Report() const { return FReport.get(); }
+    bool PreviewShown() const;
 
 protected:
     // Hooks.

@@ -114,9 +114,15 @@ void TKwReportPreview::buildToolBar()
         updatePageLabel();
     });
     bar->addSeparator();
-    QAction* closeAction = bar->addAction(QStringLiteral("Tutup"), this, [this] { emit closeRequested(); });
-    closeAction->setObjectName(QStringLiteral("actTutup"));
+    m_closeAction = bar->addAction(QStringLiteral("Tutup"), this, [this] { emit closeRequested(); });
+    m_closeAction->setObjectName(QStringLiteral("actTutup"));
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void TKwReportPreview::setEmbedded(bool embedded)
+{
+    m_embedded = embedded;
+    m_closeAction->setVisible(!embedded);
 }
 
 void TKwReportPreview::updatePageLabel()
@@ -189,6 +195,10 @@ void TKwReportPreview::print(bool askPrinter)
 void TKwReportPreview::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        if (m_embedded) {
+            event->ignore(); // the window closes its preview
+            return;
+        }
         emit closeRequested();
         return;
     }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -216,9 +217,13 @@ void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCur
     if (PreviewIn) {
         auto* preview = new TKwReportPreview(std::move(renderer), PreviewIn);
         m_preview = preview;
-        preview->setGeometry(PreviewIn->rect());
-        PreviewIn->installEventFilter(this);
-        connect(preview, &TKwReportPreview::closeRequested, this, [this] { ClosePreview(); });
+        preview->setEmbedded(true);
+        if (PreviewIn->layout()) {
+            PreviewIn->layout()->addWidget(preview);
+        } else {
+            preview->setGeometry(PreviewIn->rect());
+            PreviewIn->installEventFilter(this);
+        }
         preview->show();
         preview->raise();
         preview->setFocus();
