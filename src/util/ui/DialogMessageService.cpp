@@ -10,7 +10,8 @@ bool DialogMessageService::show(Kind kind, const QString& text)
     const QString title = QApplication::applicationName();
     switch (kind) {
     case Confirm: {
-        QMessageBox box(QMessageBox::Question, "Konfirmasi", text, QMessageBox::Yes | QMessageBox::No, parent);
+        QMessageBox box(QMessageBox::Question, "Konfirmasi", text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
         box.setButtonText(QMessageBox::Yes, "Ya");
         box.setButtonText(QMessageBox::No, "Tidak");
         box.setDefaultButton(QMessageBox::No);
