@@ -5,7 +5,9 @@
 #include "app/ui/TfrmMenuUtama.h"
 #include "db/SchemaUpgrade.h"
 #include "db/SettingStore.h"
+#include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmAbout.h"
+#include "master/ui/TfrmDataBarang.h"
 #include "settings/ui/TfrmSettingDB.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -27,4 +29,5 @@ void RegisterMenuWindows()
         ShowChangePassword(frmMenuUtama, frmMenuUtama ? frmMenuUtama->action("_GantiPassword") : nullptr);
     });
     MenuWindows::registerCommand("_About", [] { TfrmAbout::ShowAbout(frmMenuUtama); });
+    MenuWindows::registerCommand("_Barang", [] { ShowDataBarang(TMdiFrame::MainAction("_Barang")); });
 }

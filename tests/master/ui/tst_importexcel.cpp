@@ -204,6 +204,11 @@ private slots:
         auto frm = open("gudang", &saved);
         chooseAndImport(*frm, msg, xlsx("gudang.xlsx", FixtureRow(8, {QVariant(), "Depan"})));
         QCOMPARE(frm->lblTotal->text(), QString("Total Record : 1"));
+        // The find panel narrows the grid after its delay.
+        QTest::keyClicks(frm->edtCari, "zzz");
+        QTRY_COMPARE(frm->dbgImport->model()->rowCount(), 0);
+        frm->edtCari->clear();
+        QTRY_COMPARE(frm->dbgImport->model()->rowCount(), 1);
         QTest::mouseClick(frm->btnClear, Qt::LeftButton);
         QCOMPARE(frm->lblTotal->text(), QString("Total Record : 0"));
         QVERIFY(frm->edtFile->text().isEmpty());
