@@ -572,7 +572,10 @@ bool TfrmData::ExecPick(const QString& searchText)
         m_searchAll = true;
         Run([this]() { RefreshData(qryDaftar, 2); });
         if (CekHakAkses(FMenuId, THakSet{haTambah}))
-            Run([this]() { InsertExecute(); });
+            Run([this]() {
+                InsertExecute();
+                FocusFirstField();
+            });
     }
     CenterOnMainWindow(this);
     const int result = exec();
