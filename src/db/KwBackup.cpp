@@ -268,7 +268,7 @@ bool Backup(const QString& file, const QString& host, bool compress, int port, c
         if (!QFile::rename(dump, file))
             RaiseError("File backup " + file + " tidak dapat ditulis.");
     }
-    Report(progress, "Backup selesai", 100);
+    Report(progress, "Backup selesai");
     return true;
 }
 
@@ -319,7 +319,7 @@ bool Restore(const QString& file, const QString& host, int port, const QString& 
     if (KwDB && KwDB->Database() == database && ToolHost(KwDB->Host()) == ToolHost(host) &&
         KwDB->Port() == port && KwDB->Connected())
         KwDB->Connect();
-    Report(progress, "Restore selesai", 100);
+    Report(progress, "Restore selesai");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmAbout.h"
 #include "master/ui/TfrmDataBarang.h"
+#include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -30,4 +31,7 @@ void RegisterMenuWindows()
     });
     MenuWindows::registerCommand("_About", [] { TfrmAbout::ShowAbout(frmMenuUtama); });
     MenuWindows::registerCommand("_Barang", [] { ShowDataBarang(TMdiFrame::MainAction("_Barang")); });
+    // The item register's imports; the register re-reads its list after a saved import.
+    TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
+    TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
 }

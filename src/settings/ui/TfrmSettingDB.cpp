@@ -149,7 +149,7 @@ QWidget* TfrmSettingDB::BuildKeterangan()
     int widest = 0;
     for (const QString& line : KeteranganLines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 16);
+    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 28);
     (new QVBoxLayout(box))->addWidget(memKeterangan);
     return box;
 }
