@@ -42,13 +42,16 @@ void Fill()
     ExecSQL("INSERT INTO kategori (idkategori, tipe, kategori, idparent) VALUES (1,'Stok','Umum',0)");
     ExecSQL("INSERT INTO merk (idmerk, merk) VALUES (1,'Merk')");
     ExecSQL("INSERT INTO tipe (idtipe, tipe) VALUES (1,'Tipe')");
-    ExecSQL(QString("INSERT INTO barang (kodebarang, nama, grup, idkategori, idmerk, idtipe, idsatuan, hargapokok, "
-                    "multisatuan, stokminimum) SELECT CONCAT('B', LPAD(seq, 6, '0')), CONCAT('Barang nomor ', seq), "
-                    "ELT(seq MOD 10 + 1,'Stok','Stok','Stok','Stok','Stok','Stok','Stok','Non-Stok','Jasa','Stok'), "
-                    "1, 1, 1, 1, 1000, seq MOD 2, seq MOD 700 FROM seq_0_to_%1")
-                .arg(Items - 1));
+    ExecSQL(
+        QString(
+            "INSERT INTO barang (kodebarang, nama, grup, idkategori, idmerk, idtipe, idsatuan, hargapokok, "
+            "multisatuan, stokminimum) SELECT CONCAT('B', LPAD(seq, 6, '0')), CONCAT('Barang nomor ', seq), "
+            "ELT(seq MOD 10 + 1,'Stok','Stok','Stok','Stok','Stok','Stok','Stok','Non-Stok','Jasa','Stok'), "
+            "1, 1, 1, 1, 1000, seq MOD 2, seq MOD 700 FROM seq_0_to_%1")
+            .arg(Items - 1));
     ExecSQL("INSERT INTO barang_satuan SELECT kodebarang, 1, 2, 12, 1 FROM barang WHERE multisatuan=1");
-    ExecSQL("INSERT INTO barang_harga SELECT kodebarang, 1, IF(multisatuan=1, 14400, 1500), IF(multisatuan=1, 2, 1) "
+    ExecSQL("INSERT INTO barang_harga SELECT kodebarang, 1, IF(multisatuan=1, 14400, 1500), "
+            "IF(multisatuan=1, 2, 1) "
             "FROM barang");
     ExecSQL(QString("INSERT INTO barang_stok SELECT CONCAT('B', LPAD(seq DIV %1, 6, '0')), seq MOD %1 + 1 "
                     "FROM seq_0_to_%2")
@@ -56,15 +59,16 @@ void Fill()
                 .arg(Items * Warehouses - 1));
     const qint64 pairs = qint64(Items) * Warehouses;
     for (qint64 from = 0; from < CardRows; from += 200000)
-        ExecSQL(QString("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
-                        "stok_out, harga_in, harga_saldo, iduser) SELECT CONCAT('B', LPAD(seq MOD %1, 6, '0')), "
-                        "(seq DIV %1) MOD %2 + 1, seq DIV %3 + 1, 'AWAL', '2026-01-01', IF(seq MOD 3=0,0,10), "
-                        "IF(seq MOD 3=0,7,0), 1000, 10000, 1 FROM seq_%4_to_%5")
-                    .arg(Items)
-                    .arg(Warehouses)
-                    .arg(pairs)
-                    .arg(from)
-                    .arg(from + 199999));
+        ExecSQL(
+            QString("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+                    "stok_out, harga_in, harga_saldo, iduser) SELECT CONCAT('B', LPAD(seq MOD %1, 6, '0')), "
+                    "(seq DIV %1) MOD %2 + 1, seq DIV %3 + 1, 'AWAL', '2026-01-01', IF(seq MOD 3=0,0,10), "
+                    "IF(seq MOD 3=0,7,0), 1000, 10000, 1 FROM seq_%4_to_%5")
+                .arg(Items)
+                .arg(Warehouses)
+                .arg(pairs)
+                .arg(from)
+                .arg(from + 199999));
     ExecSQL("ANALYZE TABLE barang, kartu_stok, barang_harga, barang_satuan, barang_stok");
 }
 
@@ -124,25 +128,6 @@ int main(int argc, char** argv)
     Fill();
     std::printf("filled %d items, %lld card rows in %.1f s\n", Items, CardRows, fill.elapsed() / 1000.0);
 
-    if (qEnvironmentVariableIsSet("BENCH_ALT")) {
-        const QStringList alts = {
-            "select kodebarang, sum(stok_in)-sum(stok_out) from kartu_stok group by kodebarang",
-            "select b.kodebarang, (select sum(ks.stok_in)-sum(ks.stok_out) from kartu_stok ks where ks.kodebarang=b.kodebarang) from barang b",
-            "select b.kodebarang, ks.t from barang b left join (select kodebarang, sum(stok_in)-sum(stok_out) t from kartu_stok group by kodebarang) ks on ks.kodebarang=b.kodebarang",
-            "select b.kodebarang, (select sum(ks.stok_in-ks.stok_out) from kartu_stok ks where ks.kodebarang=b.kodebarang) from barang b",
-        };
-        for (const QString& sql : alts) {
-            for (int i = 0; i < 2; ++i) {
-                QElapsedTimer t;
-                t.start();
-                QSqlQuery q = RunQuery(sql);
-                int n = 0;
-                while (q.next())
-                    ++n;
-                std::printf("%8.1f ms %d rows  %s\n", Milliseconds(t), n, qPrintable(sql.left(90)));
-            }
-        }
-    }
     QVector<double> bare, dataset, open, search, stall;
     int rows = 0;
     for (int r = 0; r < Repeats; ++r) {
@@ -177,15 +162,15 @@ int main(int argc, char** argv)
         window->RunSearch();
         search << Milliseconds(t);
         if (r == 0)
-            std::printf("rows: list %d, after the search %d\n", listed,
-                        window->qryDaftar->recordCount());
+            std::printf("rows: list %d, after the search %d\n", listed, window->qryDaftar->recordCount());
         delete window;
     }
     const double bareMs = Median(bare);
     std::printf("bare list query (%d rows):        %8.1f ms\n", rows, bareMs);
     std::printf("list dataset alone:               %8.1f ms  (%.2f x bare)\n", Median(dataset),
                 Median(dataset) / bareMs);
-    std::printf("open the register:                %8.1f ms  (%.2f x bare)\n", Median(open), Median(open) / bareMs);
+    std::printf("open the register:                %8.1f ms  (%.2f x bare)\n", Median(open),
+                Median(open) / bareMs);
     std::printf("re-read after a search:           %8.1f ms  (%.2f x bare)\n", Median(search),
                 Median(search) / bareMs);
     std::printf("longest event-loop wait on open:  %8.1f ms\n", Median(stall));
