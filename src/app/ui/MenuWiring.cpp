@@ -1,5 +1,6 @@
 #include "app/ui/MenuWindows.h"
 
+#include "master/ui/MasterWindows.h"
 #include "settings/ui/TfrmSettingDB.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -12,4 +13,5 @@ void RegisterMenuWindows()
     TStartHooks& hooks = StartHooks();
     hooks.showDatabaseSettings = [] { return ShowDatabaseSettings(); };
     MenuWindows::registerCommand("_SettingDB", [] { ShowDatabaseSettings(); });
+    RegisterMasterWindows();
 }
