@@ -1,16 +1,21 @@
 #include "app/MenuSession.h"
 
-// Until the login and rights module is in place nobody can log in: every right is refused.
-bool SessionHasRight(int)
+#include "access/HakAkses.h"
+#include "access/TUser.h"
+
+bool SessionHasRight(int menuId)
 {
-    return false;
+    return CekHakAkses(menuId, {haStatus});
 }
 bool SessionLoggedIn()
 {
-    return false;
+    return TUser.IdUser != 0;
 }
 QString SessionUserName()
 {
-    return QString();
+    return TUser.Nama;
 }
-void SessionClear() {}
+void SessionClear()
+{
+    TUser.clear();
+}

@@ -6,6 +6,7 @@
 #include "db/BuiltinServer.h"
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
+#include "printing/ui/KwListReportBinding.h"
 #include "util/KwExceptions.h"
 #include "util/MessageService.h"
 #include "util/ui/DialogMessageService.h"
@@ -41,6 +42,7 @@ int runProgram(int argc, char* argv[])
     DialogMessageService messages;
     MessageService::install(&messages);
     RegisterMenuWindows();
+    InstallListReportBinding();
     QuitOnSignal quitOnSignal;
 
     auto mainWindow = std::make_unique<TfrmMenuUtama>();

@@ -15,8 +15,20 @@ void Report(const DatabaseCreator::Progress& progress, const QString& step)
 }
 } // namespace
 
+bool DatabaseCreator::IsSystemDatabase(const QString& database)
+{
+    static const QStringList system = {"mysql", "information_schema", "performance_schema", "sys"};
+    return system.contains(database.trimmed(), Qt::CaseInsensitive);
+}
+
 void DatabaseCreator::Create(const QString& database, const Progress& progress)
 {
+    // Creation drops tables by name: never inside the server's own databases.
+    if (database.trimmed().isEmpty())
+        throw EKwError("Nama Database harus diisi");
+    if (IsSystemDatabase(database))
+        throw EKwError("Database " + database +
+                       " milik server dan tidak dapat dipakai sebagai database program");
     Report(progress, "Membuat tabel...");
     SqlScripts::Run(CreateScript(database), ";");
     // The script switched the session to the new database; a reconnect goes there too.

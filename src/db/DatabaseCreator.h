@@ -21,7 +21,8 @@ public:
     // Runs every creation step on the program's connection, which must be open on the
     // server (usually on the database "mysql"). Afterwards the connection uses `database`.
     // The first failing statement throws EDatabaseError (EScriptError, naming the statement,
-    // when it belongs to one of the scripts).
+    // when it belongs to one of the scripts); an empty name or a database of the server
+    // itself throws EKwError before anything runs.
     static void Create(const QString& database, const Progress& progress = Progress());
 
     // The steps' texts.
@@ -35,6 +36,10 @@ public:
     // Whether the database exists and holds at least one table (read from the catalogue
     // over the program's connection).
     static bool HasTables(const QString& database);
+
+    // The server's own databases (mysql, information_schema, performance_schema, sys),
+    // which creation refuses.
+    static bool IsSystemDatabase(const QString& database);
 
     // The name in back quotes, back quotes inside it doubled.
     static QString QuotedName(const QString& name);

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,21 @@ void Report(const BackupProgress& progress, const QString& step, int percent = -
 {
     if (progress)
         progress(step, percent);
+}
+
+// Passes a long step's byte counts on as percentages, once per change.
+KwProgress Percentages(const BackupProgress& progress, const QString& step)
+{
+    if (!progress)
+        return {};
+    auto last = std::make_shared<int>(-1);
+    return [progress, step, last](qint64 done, qint64 total) {
+        const int percent = total > 0 ? int(done * 100 / total) : 100;
+        if (percent != *last) {
+            *last = percent;
+            progress(step, percent);
+        }
+    };
 }
 
 // The wait cursor while a tool runs in a window.
@@ -179,9 +195,18 @@ QByteArray WithoutDefiner(const QByteArray& line)
     return QString::fromUtf8(line).remove(definer).toUtf8();
 }
 
+// A dump of several databases names them itself; restored into one database it would
+// write elsewhere after the target had been emptied.
+bool SwitchesDatabase(const QByteArray& line)
+{
+    const QByteArray head = line.left(16).toUpper();
+    return head.startsWith("USE ") || head.startsWith("USE`") || head.startsWith("CREATE DATABASE");
+}
+
 // Copies the dump source to target without the creators' accounts, reading it through.
 // An empty dump, or one that stops inside a statement, raises EKwError.
-void PrepareDump(const QString& source, const QString& target, const QString& shownName)
+void PrepareDump(const QString& source, const QString& target, const QString& shownName,
+                 const KwProgress& progress)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -190,10 +215,18 @@ void PrepareDump(const QString& source, const QString& target, const QString& sh
     if (!out.open(QIODevice::WriteOnly))
         RaiseError("File " + target + " tidak dapat ditulis: " + out.errorString());
     QByteArray lastLine;
+    qint64 reported = 0;
     while (!in.atEnd()) {
         const QByteArray line = in.readLine();
+        if (progress && in.pos() - reported >= 4 * ChunkSize) {
+            reported = in.pos();
+            progress(reported, in.size());
+        }
         if (line.isEmpty() && in.error() != QFileDevice::NoError)
             RaiseError("File " + shownName + " tidak dapat dibaca: " + in.errorString());
+        if (SwitchesDatabase(line))
+            RaiseError("File backup " + shownName +
+                       " membuat atau memilih database lain (USE / CREATE DATABASE); database tidak diubah.");
         const QByteArray text = line.trimmed();
         if (!text.isEmpty() && !text.startsWith("--") && !text.startsWith('#'))
             lastLine = text;
@@ -228,14 +261,14 @@ bool Backup(const QString& file, const QString& host, bool compress, int port, c
     if (QFileInfo(dump).size() == 0)
         RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
     if (compress) {
-        Report(progress, "Memadatkan file backup...");
-        CompressFiles({dump}, file + ".kwb");
+        WaitCursor cursor;
+        CompressFiles({dump}, file + ".kwb", Percentages(progress, "Memadatkan file backup..."));
     } else {
         QFile::remove(file);
         if (!QFile::rename(dump, file))
             RaiseError("File backup " + file + " tidak dapat ditulis.");
     }
-    Report(progress, "Backup selesai", 100);
+    Report(progress, "Backup selesai");
     return true;
 }
 
@@ -252,13 +285,17 @@ bool Restore(const QString& file, const QString& host, int port, const QString& 
     Report(progress, "Membaca file backup...");
     QString source = file;
     if (suffix == "kwb") {
-        ExtractFiles(file, work.path());
+        WaitCursor cursor;
+        ExtractFiles(file, work.path(), Percentages(progress, "Membuka file backup..."));
         source = work.file(BackupMemberName());
         if (!QFileInfo(source).isFile())
             RaiseError("File backup " + file + " tidak berisi " + BackupMemberName() + ".");
     }
     const QString dump = work.file("restore.sql");
-    PrepareDump(source, dump, file);
+    {
+        WaitCursor cursor;
+        PrepareDump(source, dump, file, Percentages(progress, "Memeriksa file backup..."));
+    }
     if (source != file)
         QFile::remove(source);
 
@@ -282,7 +319,7 @@ bool Restore(const QString& file, const QString& host, int port, const QString& 
     if (KwDB && KwDB->Database() == database && ToolHost(KwDB->Host()) == ToolHost(host) &&
         KwDB->Port() == port && KwDB->Connected())
         KwDB->Connect();
-    Report(progress, "Restore selesai", 100);
+    Report(progress, "Restore selesai");
     return true;
 }
 

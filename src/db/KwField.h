@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -59,6 +61,7 @@ public:
     int asInteger() const;
     qlonglong asLargeInt() const;
     double asFloat() const;
+    Decimal asDecimal() const; // exact for DECIMAL columns; 0 for null
     bool asBoolean() const;
     QDate asDate() const;
     QDateTime asDateTime() const;

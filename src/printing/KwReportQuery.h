@@ -3,13 +3,12 @@
 #include "printing/KwReportTable.h"
 
 #include <QString>
-#include <QVariantList>
 
-// Runs a read-only query for a report on the program's connection ("kwdb") and keeps
-// its rows. Values are bound, never spliced into the text; DECIMAL values stay exact.
-// A failure raises EDatabaseError with the server's code.
+// Runs a read-only query for a report on the program's connection (the database module's
+// OpenROQuery) and keeps its rows; DECIMAL values stay exact. Values in the text must be
+// quoted with QuotedSQL. A failure raises EDatabaseError with the server's code.
 namespace KwReportQuery {
 
-TKwReportTablePtr open(const QString& sql, const QVariantList& bindings = {});
+TKwReportTablePtr open(const QString& sql);
 
 } // namespace KwReportQuery

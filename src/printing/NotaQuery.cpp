@@ -3,6 +3,7 @@
 #include "db/TypeUnit.h"
 #include "printing/KwReportQuery.h"
 #include "util/KwExceptions.h"
+#include "util/KwFunctions.h"
 
 namespace NotaQuery {
 
@@ -352,8 +353,7 @@ TKwReportTablePtr open(int kind, const QVariant& number)
     TNotaQuery query;
     if (!find(kind, query))
         throw EKwError(QStringLiteral("Setting nota belum tersedia"));
-    const QString sql = query.select + query.condition + QStringLiteral("?") + query.orderBy;
-    return KwReportQuery::open(sql, {number.toString()});
+    return KwReportQuery::open(query.select + query.condition + QuotedSQL(number.toString()) + query.orderBy);
 }
 
 } // namespace NotaQuery

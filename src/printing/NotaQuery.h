@@ -30,7 +30,7 @@ namespace NotaQuery {
 bool find(int kind, TNotaQuery& out);
 // The kind's template file name (TypeUnit's table); empty when the kind prints nothing.
 QString templateName(int kind);
-// Runs the kind's query for one document number. The number is bound, never spliced.
+// Runs the kind's query for one document number, quoted with QuotedSQL.
 // Raises EKwError "Setting nota belum tersedia" for a kind without a query.
 TKwReportTablePtr open(int kind, const QVariant& number);
 

@@ -20,6 +20,13 @@ QString SettingsFile()
 {
     return AppDir + "setting.ini";
 }
+
+// The settings file as the database module writes it (UTF-8), so that rewriting one section
+// keeps the others byte for byte.
+void UseUtf8(QSettings& ini)
+{
+    ini.setIniCodec("UTF-8");
+}
 } // namespace
 
 const char* const DatabaseSetup::BuiltinUser = "root";
@@ -53,12 +60,14 @@ QString DatabaseSetup::BackupFolder()
     while (fallback.size() > 1 && (fallback.endsWith('/') || fallback.endsWith('\\')))
         fallback.chop(1);
     QSettings ini(SettingsFile(), QSettings::IniFormat);
+    UseUtf8(ini);
     return ini.value("backup/directory", fallback).toString();
 }
 
 void DatabaseSetup::SaveBackupFolder(const QString& folder)
 {
     QSettings ini(SettingsFile(), QSettings::IniFormat);
+    UseUtf8(ini);
     ini.setValue("backup/directory", folder);
     ini.sync();
     if (ini.status() != QSettings::NoError)

@@ -100,6 +100,14 @@ private slots:
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
     }
 
+    void systemDatabaseIsNeverCreatedOver()
+    {
+        const Outcome outcome = run(QStringList{"--force"} << serverOptions("MySQL") << "create");
+        QCOMPARE(outcome.status, int(aeFailed));
+        QVERIFY2(outcome.err.contains("milik server"), qPrintable(outcome.err));
+        QVERIFY(tableCount("mysql") > 0);
+    }
+
     void help()
     {
         const Outcome outcome = run({"--help"});

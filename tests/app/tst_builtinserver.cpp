@@ -103,6 +103,23 @@ private slots:
         }
     }
 
+    // A first start that was cut short leaves a datadir without its marker: the next start
+    // makes it again instead of running a broken one.
+    void interruptedFirstStartIsRedone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/mariadb/data/mysql"));
+        QFile half(dir.path() + "/mariadb/data/mysql/half-written");
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.close();
+        const int port = freePort();
+        BuiltinServer server(dir.path() + "/mariadb", port);
+        server.start();
+        QVERIFY(!QFile::exists(half.fileName()));
+        QCOMPARE(queryAsRoot(port, "select 1").toInt(), 1);
+        server.stop();
+    }
+
     // A port taken by another program: the start fails with a message and leaves nothing running.
     void busyPortIsReported()
     {

@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(ds->recordCount(), 4);
         (*ds)["kode"].setValue("L'T\\R");
         (*ds)["satuan"].setValue("Liter 'air'");
-        (*ds)["harga"].setAsString("1234.5678");
+        (*ds)["harga"].setValue(QVariant::fromValue(Decimal::fromString("1234.5678")));
+        QCOMPARE((*ds)["harga"].asDecimal(), Decimal::fromString("1234.5678"));
         (*ds)["tgl"].setValue(QDate(2020, 2, 29));
         ds->post();
         QCOMPARE(ds->state(), TKwDataset::dsBrowse);

@@ -34,7 +34,7 @@ QString errorOf(const std::function<void()>& f)
 
 QByteArray jpeg(Qt::GlobalColor color)
 {
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(120, 90, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -130,6 +130,10 @@ private slots:
         QCOMPARE(t->value(0, "total").toDouble(), 158500.0); // 175000 - 17500 + 1000
         QCOMPARE(t->value(2, "qtyreal").toDouble(), 0.0);    // a service has no stock
         QCOMPARE(NotaQuery::open(7, "BK0000001")->rowCount(), 2);
+        const TKwReportTablePtr order = NotaQuery::open(10, "OK0000001");
+        QCOMPARE(order->rowCount(), 2);
+        QCOMPARE(order->value(0, "totalstok").toDouble(), 40.0);
+        QCOMPARE(order->value(0, "bagianPemohon").toString(), QString("Produksi"));
     }
 
     void paymentPrintsOneRowPerSettledOrder()
@@ -196,7 +200,28 @@ private slots:
 
         // The whole print goes through with such a name and a logo.
         NotaPrint::toPdf(2, "RI0000001", m_dir.filePath("logo.pdf"));
+        if (qEnvironmentVariableIsSet("TOKORA_PRINT_OUT"))
+            QFile::copy(m_dir.filePath("logo.pdf"), qEnvironmentVariable("TOKORA_PRINT_OUT") + "logo.pdf");
         Company[cpNama] = "Toko Sinar";
+        TKwCompanyDataset::Reset();
+    }
+
+    void companyDatasetOfAReportWindowCarriesItsPeriod()
+    {
+        // The report windows create it with their title, period and user.
+        TKwCompanyDataset::Reset();
+        const TKwReportTablePtr t = TKwCompanyDataset::Open({{"NamaPerusahaan", "Toko Sinar"},
+                                                             {"Judul", "Data Barang"},
+                                                             {"Tgl1", QDate(2026, 3, 1)},
+                                                             {"Tgl2", QDate(2026, 3, 31)},
+                                                             {"NamaUser", "Administrator"}});
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(t->value(0, "Tgl2").toDate(), QDate(2026, 3, 31));
+        QCOMPARE(t->kind(t->indexOf("Tgl1")), TKwReportTable::ckDate);
+        QCOMPARE(t->value(0, "judul").toString(), QString("Data Barang"));
+        QVERIFY(t->indexOf("Logo") >= 0);
+        // Whoever creates it first decides its columns for the session.
+        QCOMPARE(TKwCompanyDataset::Open(TKwCompanyDataset::NotaColumns())->indexOf("Judul"), 1);
         TKwCompanyDataset::Reset();
     }
 };

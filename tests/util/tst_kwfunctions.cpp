@@ -313,6 +313,11 @@ private slots:
     void runAndWait()
     {
         QCOMPARE(RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
+        // While waiting, the event loop runs (timers tick, windows repaint).
+        bool ticked = false;
+        QTimer::singleShot(0, [&] { ticked = true; });
+        QCOMPARE(RunAndWait("/bin/sh", {"-c", "sleep 1"}), 0);
+        QVERIFY(ticked);
         QProcessEnvironment extra;
         extra.insert("MYSQL_PWD", "rahasia");
         QString errors;

@@ -152,3 +152,12 @@ QPixmap StatusIcon(int panel, bool connected, qreal ratio)
         return QPixmap();
     }
 }
+
+QIcon AppIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(render(size, 1.0, QColor(52, 112, 186),
+                              [](QPainter& p, QColor) { box(p, QPointF(16, 16.5), 1.05); }));
+    return icon;
+}

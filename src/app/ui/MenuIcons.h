@@ -10,5 +10,8 @@
 // The ribbon picture of an action ("_Barang"); a plain tile for an unknown name.
 QIcon MenuIcon(const QString& actionName);
 
+// The program's own picture (window and about box): a carton on a blue tile.
+QIcon AppIcon();
+
 // The picture of a status panel (index 0..4; 3 has none). Panel 0 shows the connection state.
 QPixmap StatusIcon(int panel, bool connected, qreal devicePixelRatio = 1.0);

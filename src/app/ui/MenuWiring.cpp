@@ -1,17 +1,39 @@
 #include "app/ui/MenuWindows.h"
 
+#include "access/ui/TfrmGantiPassword.h"
+#include "access/ui/TfrmLogin.h"
+#include "app/ui/TfrmMenuUtama.h"
+#include "db/SchemaUpgrade.h"
+#include "db/SettingStore.h"
+#include "framework/ui/MenuWindow.h"
+#include "framework/ui/TfrmAbout.h"
 #include "master/ui/MasterWindows.h"
+#include "master/ui/TfrmDataBarang.h"
+#include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
 // its windows here:
 //   MenuWindows::registerChild<TfrmDataBarang>("_Barang");          // a child window
-//   MenuWindows::registerCommand("_About", [] { ShowAbout(); });    // a modal dialog
-// and its start steps to StartHooks().
+//   MenuWindows::registerCommand("_Setting", [] { ShowSettingProgram(); });  // a modal dialog
+// and its start steps to StartHooks(). The main window checks the right of a governed action
+// before it runs what is registered.
 void RegisterMenuWindows()
 {
     TStartHooks& hooks = StartHooks();
+    hooks.loadSettingStore = [] { LoadSettingStore(); };
+    hooks.upgradeSchema = [] { SchemaUpgrade::Run(); };
+    hooks.showLogin = [] { return ShowLogin(frmMenuUtama); };
     hooks.showDatabaseSettings = [] { return ShowDatabaseSettings(); };
+
     MenuWindows::registerCommand("_SettingDB", [] { ShowDatabaseSettings(); });
+    MenuWindows::registerCommand("_GantiPassword", [] {
+        ShowChangePassword(frmMenuUtama, frmMenuUtama ? frmMenuUtama->action("_GantiPassword") : nullptr);
+    });
+    MenuWindows::registerCommand("_About", [] { TfrmAbout::ShowAbout(frmMenuUtama); });
+    MenuWindows::registerCommand("_Barang", [] { ShowDataBarang(TMdiFrame::MainAction("_Barang")); });
+    // The item register's imports; the register re-reads its list after a saved import.
+    TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
+    TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
     RegisterMasterWindows();
 }

@@ -11,6 +11,7 @@
 #include "db/BuiltinServer.h"
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
+#include "framework/ui/MenuWindow.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -27,7 +28,6 @@
 TfrmMenuUtama* frmMenuUtama = nullptr;
 
 namespace {
-const QString MsgTidakBerhak = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
 const QString LoginPrefix = QStringLiteral("Login : ");
 } // namespace
 
@@ -36,6 +36,7 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent)
     frmMenuUtama = this;
     setObjectName("frmMenuUtama");
     setWindowTitle("Tokora v2.0");
+    setWindowIcon(AppIcon());
     setMinimumSize(980, 680);
     setFont(QFont("Tahoma", 8));
     SetIndonesianNames();
@@ -53,6 +54,7 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent)
     column->setSpacing(0);
     setCentralWidget(client);
     m_mdi = new TKwMdiArea(client);
+    TMdiFrame::SetArea(m_mdi);
     createActions();
     createRibbon();
     column->addWidget(m_ribbon);
@@ -86,6 +88,7 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent)
 TfrmMenuUtama::~TfrmMenuUtama()
 {
     LogoStream.clear();
+    TMdiFrame::SetArea(nullptr);
     TKwApplication::setExceptionHandler({});
     if (frmMenuUtama == this)
         frmMenuUtama = nullptr;
@@ -149,8 +152,8 @@ void TfrmMenuUtama::ExecuteAction(const QString& name)
 void TfrmMenuUtama::runAction(const TMenuAction& item)
 {
     TKwApplication::runGuarded(this, [&] {
-        if (item.menuId > 0 && !SessionHasRight(item.menuId))
-            ShowError(MsgTidakBerhak, true);
+        if (item.menuId > 0)
+            RequireHakAkses(item.menuId); // refused: the error box, then a silent abort
         if (item.name == "_Login") {
             const auto& showLogin = StartHooks().showLogin;
             SetLogin(showLogin ? showLogin() : SessionLoggedIn());
@@ -163,7 +166,7 @@ void TfrmMenuUtama::runAction(const TMenuAction& item)
             if (entry->command)
                 entry->command();
             else if (entry->factory)
-                ShowChildWindow(entry->className, entry->factory);
+                ShowChildWindow(entry->className, entry->factory, m_actions.value(item.name));
         }
     });
 }
@@ -215,7 +218,8 @@ QWidget* TfrmMenuUtama::FindChildWindow(const QString& className) const
     return nullptr;
 }
 
-QWidget* TfrmMenuUtama::ShowChildWindow(const QString& className, const MenuWindows::Factory& factory)
+QWidget* TfrmMenuUtama::ShowChildWindow(const QString& className, const MenuWindows::Factory& factory,
+                                        QAction* action)
 {
     if (QWidget* open = FindChildWindow(className)) {
         auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget());
@@ -229,26 +233,38 @@ QWidget* TfrmMenuUtama::ShowChildWindow(const QString& className, const MenuWind
     }
     QWidget* window = factory ? factory() : nullptr;
     if (window)
-        AddChildWindow(window);
+        AddChildWindow(window, action);
     return window;
 }
 
-QMdiSubWindow* TfrmMenuUtama::AddChildWindow(QWidget* window)
+QMdiSubWindow* TfrmMenuUtama::AddChildWindow(QWidget* window, QAction* action)
 {
-    const bool maximize = !m_mdi->anyChildMaximized();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, &TfrmMenuUtama::updateChildButtons);
+    QMdiSubWindow* sub = nullptr;
+    if (auto* base = qobject_cast<TfrmBase*>(window)) {
+        // The program's own windows: title icon of the action, their own opening step.
+        TMdiFrame::AddChild(base, action);
+        sub = qobject_cast<QMdiSubWindow*>(base->parentWidget());
+    } else {
+        const bool maximize = !m_mdi->anyChildMaximized();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        sub = m_mdi->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (action)
+            sub->setWindowIcon(action->icon());
+        if (maximize)
+            sub->showMaximized();
+        else
+            sub->show(); // the area maximizes it like the child that is maximized now
+        m_mdi->setActiveSubWindow(sub);
+    }
+    if (!sub)
+        return nullptr;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &TfrmMenuUtama::updateChildButtons,
+            Qt::UniqueConnection);
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, &TfrmMenuUtama::updateChildButtons); });
     // A window that closes itself (Esc, its close button) takes its frame with it.
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
-    if (maximize)
-        sub->showMaximized();
-    else
-        sub->show(); // the area maximizes it like the child that is maximized now
-    m_mdi->setActiveSubWindow(sub);
     updateChildButtons();
     return sub;
 }
@@ -290,6 +306,7 @@ void TfrmMenuUtama::runStartSequence()
     if (screen())
         setGeometry(screen()->availableGeometry()); // also where no window manager maximizes
     showMaximized();
+    activateWindow();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

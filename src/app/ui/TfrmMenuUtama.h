@@ -38,9 +38,11 @@ public:
     // Opens a child window by the program's convention: the open window of that class is
     // brought to the front, otherwise factory creates one, which is shown maximized unless
     // another child window is maximized. Returns the window (nullptr when none was made).
-    QWidget* ShowChildWindow(const QString& className, const MenuWindows::Factory& factory);
+    // action: the menu action whose picture the window shows in its title (may be null).
+    QWidget* ShowChildWindow(const QString& className, const MenuWindows::Factory& factory,
+                             QAction* action = nullptr);
     // Makes window a child window of this one (it is destroyed when closed).
-    QMdiSubWindow* AddChildWindow(QWidget* window);
+    QMdiSubWindow* AddChildWindow(QWidget* window, QAction* action = nullptr);
     // The open child window of a class, or nullptr.
     QWidget* FindChildWindow(const QString& className) const;
 

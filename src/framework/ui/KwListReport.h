@@ -22,7 +22,7 @@ public:
         QString fileName;
         QString alias;
         TKwDataset* dataset = nullptr;
-        QWidget* previewIn = nullptr;
+        QWidget* previewIn = nullptr;    // an empty widget with a layout: the preview goes in it
         std::function<void()> onPrepare; // before the template is loaded
     };
     using Factory = std::function<std::unique_ptr<TKwListReport>(const Setup&)>;

@@ -146,6 +146,12 @@ void TfrmData::buildLayout()
     gridLayout->addWidget(ftrDaftar);
     mainLayout->addWidget(pnlGrid, 1);
     m_dataStack->addWidget(pnlMain);
+    // The list preview fills pnlData in place of the grid while it is open.
+    m_previewHost = new QWidget(pnlData);
+    m_previewHost->setObjectName("pnlPreview");
+    auto* previewLayout = new QVBoxLayout(m_previewHost);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_dataStack->addWidget(m_previewHost);
     outer->addWidget(pnlData, 1);
 
     pnlBottom = new QWidget(clientArea());
@@ -257,11 +263,16 @@ void TfrmData::SetReport(const QString& fileName, const QString& alias)
         setup.fileName = fileName;
         setup.alias = alias;
         setup.dataset = qryDaftar;
-        setup.previewIn = pnlData;
+        setup.previewIn = m_previewHost;
         setup.onPrepare = [this]() { PrepareReport(); };
         FReport = TKwListReport::Create(setup);
     }
     UpdateActions();
+}
+
+bool TfrmData::PreviewShown() const
+{
+    return m_dataStack->currentWidget() == m_previewHost;
 }
 
 void TfrmData::SetPickMode(bool on)
@@ -379,13 +390,17 @@ bool TfrmData::RecordMatches(const TKwRecord& record) const
     if (m_searchAll)
         return true;
     const TKwDataset* ds = record.dataset();
-    QString joined;
-    joined.reserve(128);
+    // One buffer for every row: the search tests each row of the list.
+    static QString joined;
+    joined.resize(0);
     for (int i = 0; i < ds->fieldCount(); ++i) {
         joined += ds->field(i)->plainText(record.value(i));
-        joined += '|';
+        joined += QLatin1Char('|');
     }
-    return KwSearchUpper(joined).contains(m_searchUpper);
+    for (QChar& c : joined)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return joined.contains(m_searchUpper);
 }
 
 void TfrmData::RunSearch()
@@ -463,9 +478,10 @@ void TfrmData::CetakExecute()
         ShowError(MsgTidakBerhak, true);
     if (!FReport)
         throw EKwError("Laporan belum tersedia");
+    m_dataStack->setCurrentWidget(pnlMain);
     FReport->Preview();
     if (FReport->IsShowing())
-        m_dataStack->setCurrentIndex(m_dataStack->count() - 1);
+        m_dataStack->setCurrentWidget(m_previewHost);
 }
 
 void TfrmData::LayoutExecute()
@@ -556,7 +572,10 @@ bool TfrmData::ExecPick(const QString& searchText)
         m_searchAll = true;
         Run([this]() { RefreshData(qryDaftar, 2); });
         if (CekHakAkses(FMenuId, THakSet{haTambah}))
-            Run([this]() { InsertExecute(); });
+            Run([this]() {
+                InsertExecute();
+                FocusFirstField();
+            });
     }
     CenterOnMainWindow(this);
     const int result = exec();

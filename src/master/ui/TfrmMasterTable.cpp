@@ -3,7 +3,7 @@
 #include "db/TypeUnit.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
-#include "master/ui/MasterImport.h"
+#include "master/ui/TfrmImportExcel.h"
 #include "util/KwExceptions.h"
 
 #include <QComboBox>
@@ -150,5 +150,5 @@ void TfrmMasterTable::ListStateChanged(TKwDataset::State state)
 
 void TfrmMasterTable::ImportExecute()
 {
-    ImportMasterTable(m_spec.importTable, [this]() { Run([this]() { RefreshExecute(); }); });
+    ImportSpreadsheet(m_spec.importTable, [this]() { Run([this]() { RefreshExecute(); }); });
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,9 +114,15 @@ void TKwReportPreview::buildToolBar()
         updatePageLabel();
     });
     bar->addSeparator();
-    QAction* closeAction = bar->addAction(QStringLiteral("Tutup"), this, [this] { emit closeRequested(); });
-    closeAction->setObjectName(QStringLiteral("actTutup"));
+    m_closeAction = bar->addAction(QStringLiteral("Tutup"), this, [this] { emit closeRequested(); });
+    m_closeAction->setObjectName(QStringLiteral("actTutup"));
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void TKwReportPreview::setEmbedded(bool embedded)
+{
+    m_embedded = embedded;
+    m_closeAction->setVisible(!embedded);
 }
 
 void TKwReportPreview::updatePageLabel()
@@ -172,6 +179,8 @@ void TKwReportPreview::exportXlsx(const QString& fileName)
 
 void TKwReportPreview::print(bool askPrinter)
 {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw EKwError(QStringLiteral("Tidak ada printer yang terpasang"));
     QPrinter printer(QPrinter::HighResolution);
     if (askPrinter) {
         QPrintDialog dialog(&printer, this);
@@ -186,6 +195,10 @@ void TKwReportPreview::print(bool askPrinter)
 void TKwReportPreview::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        if (m_embedded) {
+            event->ignore(); // the window closes its preview
+            return;
+        }
         emit closeRequested();
         return;
     }

@@ -31,6 +31,10 @@ public:
     void exportCsv(const QString& fileName);
     void exportXlsx(const QString& fileName);
 
+    // Inside a window: "Tutup" is hidden and Esc goes on to the window, which closes the
+    // preview itself (Esc first closes an open preview, then the window).
+    void setEmbedded(bool embedded);
+
     // Prints on the default printer, or after the print dialog when askPrinter is set.
     void print(bool askPrinter);
 
@@ -51,4 +55,6 @@ private:
     std::unique_ptr<TKwReportDocument> m_document;
     KReportView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QAction* m_closeAction = nullptr;
+    bool m_embedded = false;
 };

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +37,27 @@ public:
 private:
     TKwDataset* m_dataset;
 };
+
+} // namespace
+
+// The hourglass while rows are read and pages generated (a long list takes seconds).
+class TKwReport::WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { release(); }
+    void release()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+
+private:
+    bool m_active = true;
+};
+
+namespace {
 
 TKwReportTablePtr rowsOf(TKwDataset* dataset)
 {
@@ -129,6 +152,7 @@ void TKwReport::Show()
 {
     ClosePreview();
     {
+        WaitCursor wait;
         ControlsHeld held(ControlEnable ? nullptr : m_dataset);
         if (OnPrepare)
             OnPrepare();
@@ -137,13 +161,16 @@ void TKwReport::Show()
         // before any document exists.
         if (ShowFor == srDesign) {
             showDesigner(input);
+            wait.release();
         } else if (input.main->rowCount() > 0) {
             auto renderer = std::make_unique<TKwReportRenderer>(TKwReportTemplate::load(FileName), input);
             if (ShowFor == srPrint) {
+                if (QPrinterInfo::availablePrinters().isEmpty())
+                    throw EKwError(QStringLiteral("Tidak ada printer yang terpasang"));
                 QPrinter printer(QPrinter::HighResolution);
                 renderer->toPrinter(printer);
             } else {
-                showPreview(std::move(renderer));
+                showPreview(std::move(renderer), wait);
             }
         }
     }
@@ -185,17 +212,22 @@ void TKwReport::ClosePreview()
         m_designer->close();
 }
 
-void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer)
+void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCursor& wait)
 {
     if (PreviewIn) {
         auto* preview = new TKwReportPreview(std::move(renderer), PreviewIn);
         m_preview = preview;
-        preview->setGeometry(PreviewIn->rect());
-        PreviewIn->installEventFilter(this);
-        connect(preview, &TKwReportPreview::closeRequested, this, [this] { ClosePreview(); });
+        preview->setEmbedded(true);
+        if (PreviewIn->layout()) {
+            PreviewIn->layout()->addWidget(preview);
+        } else {
+            preview->setGeometry(PreviewIn->rect());
+            PreviewIn->installEventFilter(this);
+        }
         preview->show();
         preview->raise();
         preview->setFocus();
+        wait.release();
         if (OnPreview)
             OnPreview();
         return;
@@ -211,6 +243,7 @@ void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer)
     m_preview = preview;
     m_previewDialog = &dialog;
     dialog.resize(1000, 750);
+    wait.release();
     if (OnPreview)
         OnPreview();
     dialog.exec();

@@ -86,8 +86,9 @@ public:
     std::unique_ptr<TKwReportRenderer> MakeRenderer();
 
 private:
+    class WaitCursor;
     TKwReportInput collectInput();
-    void showPreview(std::unique_ptr<TKwReportRenderer> renderer);
+    void showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCursor& wait);
     void showDesigner(const TKwReportInput& input);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,13 +69,13 @@ TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmDialog(parent)
 
     auto* top = new QHBoxLayout;
     top->addWidget(BuildFields(), 1);
-    top->addWidget(BuildKeterangan(), 1);
+    top->addWidget(BuildKeterangan());
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BuildStatus(), 1);
-    bottom->addWidget(BuildBackupRestore(), 1);
+    bottom->addWidget(BuildStatus(), 3);
+    bottom->addWidget(BuildBackupRestore(), 2);
     auto* column = new QVBoxLayout(pnlData);
     column->addLayout(top);
-    column->addLayout(bottom);
+    column->addLayout(bottom, 1);
 
     connect(chkServerBawaan, &QCheckBox::toggled, this, [this] { ApplyServerBawaan(); });
     connect(btnTestKoneksi, &QPushButton::clicked, this, [this] { btnTestKoneksiClick(); });
@@ -89,7 +90,7 @@ TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmDialog(parent)
     for (QPushButton* button : {btnOK, btnBuatDatabase, btnBackup, btnRestore})
         button->setEnabled(false);
     edtDirectory->setText(DatabaseSetup::BackupFolder());
-    resize(760, 470);
+    resize(860, 520);
 }
 
 QWidget* TfrmSettingDB::BuildFields()
@@ -139,7 +140,16 @@ QWidget* TfrmSettingDB::BuildKeterangan()
     memKeterangan->setObjectName("memKeterangan");
     memKeterangan->setReadOnly(true);
     memKeterangan->setFocusPolicy(Qt::NoFocus);
+    memKeterangan->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memKeterangan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memKeterangan->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memKeterangan->setPlainText(KeteranganLines.join('\n'));
+    // Room for the eight lines as written.
+    const QFontMetrics metrics(memKeterangan->font());
+    int widest = 0;
+    for (const QString& line : KeteranganLines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 28);
     (new QVBoxLayout(box))->addWidget(memKeterangan);
     return box;
 }
@@ -151,6 +161,7 @@ QWidget* TfrmSettingDB::BuildStatus()
     lstStatus->setObjectName("lstStatus");
     lstStatus->setFocusPolicy(Qt::NoFocus);
     lstStatus->setSelectionMode(QAbstractItemView::NoSelection);
+    lstStatus->setMinimumHeight(120);
     lblProses = new QLabel(box);
     lblProses->setObjectName("lblProses");
     pbProses = new QProgressBar(box);
@@ -399,10 +410,15 @@ void TfrmSettingDB::btnBackupClick()
 {
     if (!KwDB || !KwDB->Connected())
         return;
+    if (edtDirectory->text().trimmed().isEmpty()) {
+        ShowWarning("Directory harus diisi");
+        edtDirectory->setFocus();
+        return;
+    }
     AddStatus("Mencoba proses backup database....");
     LongStep(btnBackup, [this] {
-        const QString file =
-            DatabaseSetup::BackupFile(edtDirectory->text(), KwDB->Host(), KwDB->Port(), KwDB->Database());
+        const QString file = DatabaseSetup::BackupFile(edtDirectory->text().trimmed(), KwDB->Host(),
+                                                       KwDB->Port(), KwDB->Database());
         try {
             Backup(file, KwDB->Host(), true, KwDB->Port(), KwDB->Database(), KwDB->Password(), KwDB->User(),
                    [this](const QString& step, int percent) { ShowProgress(step, percent); });

@@ -1,6 +1,7 @@
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 
+#include "access/TUser.h"
 #include "app/MenuTable.h"
 #include "app/ui/MenuWindows.h"
 #include "app/ui/TKwApplication.h"
@@ -121,6 +122,8 @@ private slots:
 
     void cleanup()
     {
+        TUser.clear();
+        Company[cpNama].clear();
         MenuWindows::clear();
         StartHooks() = TStartHooks();
         QFile::remove(m_appDir.filePath("setting.ini"));
@@ -269,6 +272,21 @@ private slots:
         QCOMPARE(permintaan->text().replace('\n', ' ').trimmed(), QString("Permintaan Barang Keluar"));
     }
 
+    // The shortcuts work wherever the main window is active.
+    void shortcutsRunTheirActions()
+    {
+        int about = 0;
+        MenuWindows::registerCommand("_About", [&] { ++about; });
+        TfrmMenuUtama window;
+        window.SetStartSequenceEnabled(false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.SetLogin(false);
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(about, 1);
+    }
+
     // Logged out: only Login, Database, Keluar and Tentang Program can be used.
     void loggedOutMenu()
     {
@@ -279,6 +297,92 @@ private slots:
             if (a->isEnabled())
                 enabled << a->objectName();
         QCOMPARE(enabled, (QStringList{"_Login", "_SettingDB", "_Keluar", "_About"}));
+        QCOMPARE(window.statusPanels()->panelText(TStatusPanels::spLogin), QString("Login : "));
+    }
+
+    // A level without any right: only Logout, Ganti Password, Database, Keluar and Tentang
+    // Program are enabled, and the status shows the user's name.
+    void loggedInWithoutRights()
+    {
+        TfrmMenuUtama window;
+        TUser.IdUser = 7;
+        TUser.Nama = "Budi Santoso";
+        window.SetLogin(true);
+        QStringList enabled;
+        for (QAction* a : window.menuActions())
+            if (a->isEnabled())
+                enabled << a->objectName();
+        QCOMPARE(enabled, (QStringList{"_Logout", "_GantiPassword", "_SettingDB", "_Keluar", "_About"}));
+        QCOMPARE(window.statusPanels()->panelText(TStatusPanels::spLogin), QString("Login : Budi Santoso"));
+    }
+
+    // Whoever may change the program settings is sent there while the company name is empty;
+    // whoever may see the reminder gets it at login.
+    void loginOpensSettingsAndReminder_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("settingsRight");
+        QTest::addColumn<bool>("reminderRight");
+        QTest::addColumn<int>("settingsOpened");
+        QTest::addColumn<int>("reminderOpened");
+        QTest::newRow("empty name, right") << "" << true << false << 1 << 0;
+        QTest::newRow("blank name, right") << "   " << true << true << 1 << 1;
+        QTest::newRow("empty name, no right") << "" << false << false << 0 << 0;
+        QTest::newRow("name filled in") << "Toko Maju" << true << true << 0 << 1;
+    }
+    void loginOpensSettingsAndReminder()
+    {
+        QFETCH(QString, company);
+        QFETCH(bool, settingsRight);
+        QFETCH(bool, reminderRight);
+        QFETCH(int, settingsOpened);
+        QFETCH(int, reminderOpened);
+        int settings = 0, reminder = 0;
+        MenuWindows::registerCommand("_Setting", [&] { ++settings; });
+        StartHooks().showReminderAtLogin = [&] { ++reminder; };
+        TfrmMenuUtama window;
+        Company[cpNama] = company;
+        TUser.IdUser = 1;
+        if (settingsRight)
+            TUser.Akses[3] = THakSet{haStatus};
+        if (reminderRight)
+            TUser.Akses[24] = THakSet{haStatus};
+        window.SetLogin(true);
+        QCOMPARE(settings, settingsOpened);
+        QCOMPARE(reminder, reminderOpened);
+        QCOMPARE(window.action("_Setting")->isEnabled(), settingsRight);
+    }
+
+    // The same menu entry twice shows the same window; logging out closes it and forgets the
+    // user.
+    void sameMenuEntryTwiceAndLogout()
+    {
+        ScriptedMessages messages;
+        int created = 0;
+        MenuWindows::registerChild("_Barang", "TfrmContohA", [&] {
+            ++created;
+            return new TfrmContohA;
+        });
+        TfrmMenuUtama window;
+        window.SetStartSequenceEnabled(false);
+        window.show();
+        TUser.IdUser = 3;
+        TUser.Nama = "Kasir";
+        TUser.Akses[15] = THakSet{haStatus};
+        window.SetLogin(true);
+        QVERIFY(window.action("_Barang")->isEnabled());
+        window.action("_Barang")->trigger();
+        window.action("_Barang")->trigger();
+        QCOMPARE(created, 1);
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+
+        messages.queueConfirm(true);
+        window.action("_Logout")->trigger();
+        QCOMPARE(messages.last(), QString("Anda yakin untuk logout?"));
+        QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(TUser.IdUser, 0);
+        QVERIFY(TUser.Nama.isEmpty());
+        QVERIFY(!window.action("_Barang")->isEnabled());
         QCOMPARE(window.statusPanels()->panelText(TStatusPanels::spLogin), QString("Login : "));
     }
 
@@ -419,8 +523,15 @@ private slots:
         status->setPanelText(TStatusPanels::spTanggal, "27 September 2026");
         QVERIFY(status->panelRect(TStatusPanels::spTanggal).width() >= 135);
         QCOMPARE(status->panelRect(TStatusPanels::spKosong).width(), 0);
-        QVERIFY(window.mdiArea()->backgroundImage().isNull());
+        QVERIFY(window.mdiArea()->backgroundImage().isNull()); // no bg.png: the plain colour
         QCOMPARE(TKwMdiArea::BackgroundColour, QColor(198, 217, 239));
+
+        QDir(m_appDir.path()).mkpath("images");
+        QVERIFY(
+            QFile::copy(qEnvironmentVariable("TOKORA_SOURCE_DIR") + "/images/bg.png", ImageDir + "bg.png"));
+        TfrmMenuUtama withPicture;
+        QVERIFY(!withPicture.mdiArea()->backgroundImage().isNull());
+        QFile::remove(ImageDir + "bg.png");
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -59,6 +60,47 @@ void setRights(THakSet rights)
     TUser.Akses[MenuSatuan] = rights;
 }
 
+// Stands in for the report engine: records what the window gives it.
+class FakeReport : public TKwListReport
+{
+public:
+    explicit FakeReport(const Setup& s) : setup(s) { last = this; }
+    ~FakeReport() override { last = nullptr; }
+    void SetVariables(const QStringList& n, const QVariantList& v) override
+    {
+        names = n;
+        values = v;
+    }
+    void ClearDatasets() override { datasets.clear(); }
+    void AddDataset(const TKwReportTablePtr&, const QString& name) override { datasets << name; }
+    void Preview() override
+    {
+        setup.onPrepare();
+        rowsAtPreview = setup.dataset->recordCount();
+        view = new QLabel("preview", setup.previewIn);
+        setup.previewIn->layout()->addWidget(view);
+        showing = true;
+    }
+    void Design() override { designed = true; }
+    bool IsShowing() const override { return showing; }
+    void ClosePreview() override
+    {
+        delete view;
+        showing = false;
+    }
+
+    Setup setup;
+    QStringList names;
+    QVariantList values;
+    QStringList datasets;
+    QLabel* view = nullptr;
+    int rowsAtPreview = -1;
+    bool showing = false;
+    bool designed = false;
+    static FakeReport* last;
+};
+FakeReport* FakeReport::last = nullptr;
+
 THakSet allRights()
 {
     return THakSet{haStatus, haTambah, haUbah, haHapus, haCetak};
@@ -85,6 +127,9 @@ class TestTfrmData : public QObject
     {
         auto w = std::make_unique<TfrmTestSatuan>();
         w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not active: shortcuts will not reach it");
         w->MenuWindowCreated();
         return w;
     }
@@ -184,17 +229,21 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow();
+        w->edtKeyword->setFocus();
         QTest::keyClicks(w->edtKeyword, "kilo");
         QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
         w->dbgDaftar->setFocus();
         QVERIFY(w->edtKode->isReadOnly());
+        w->dbgDaftar->setFocus();
         QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QVERIFY(!w->edtKode->isReadOnly());
         QCOMPARE(w->edtKode->palette().color(QPalette::Base), TfrmDataDtl::EditColor());
         QVERIFY(!w->_Pilih->isEnabled());
         QVERIFY(w->DatePickerOf(w->edtTanggal)->isVisible());
+        w->edtKode->setFocus();
         QTest::keyClicks(w->edtKode, "LTR");
+        w->edtSatuan->setFocus();
         QTest::keyClicks(w->edtSatuan, "Liter");
         w->btnPost->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
@@ -217,11 +266,14 @@ private slots:
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QCOMPARE(w->focusWidget(), w->edtKode);
 
+        w->edtKode->setFocus();
+
         QTest::keyClicks(w->edtKode, "PCS");
         w->btnPost->click();
         QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"), qPrintable(messages.last()));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QCOMPARE(w->edtKode->text(), QString("PCS"));
+        w->edtKode->setFocus();
         QTest::keyClicks(w->edtKode, "2");
         w->btnPost->click();
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
@@ -233,15 +285,19 @@ private slots:
         auto w = openWindow();
         w->qryDaftar->first();
         w->_Edit->trigger();
+        w->edtSatuan->setFocus();
         QTest::keyClicks(w->edtSatuan, "zz");
+        w->edtSatuan->setFocus();
         QTest::keyClick(w->edtSatuan, Qt::Key_Escape);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QCOMPARE((*w->qryDaftar)["satuan"].asString(), QString("xABCy"));
         w->_Insert->trigger();
         QCOMPARE(w->qryDaftar->recordCount(), 4);
+        w->edtKode->setFocus();
         QTest::keyClick(w->edtKode, Qt::Key_Escape);
         QCOMPARE(w->qryDaftar->recordCount(), 3);
         QVERIFY(w->isVisible());
+        w->dbgDaftar->setFocus();
         QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     }
@@ -307,6 +363,80 @@ private slots:
         QVERIFY(w->ExecPick("NewData"));
         QCOMPARE(state, TKwDataset::dsBrowse);
         QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
+    }
+
+    void previewInsideTheWindowAndEscOrder()
+    {
+        ExecSQL("CREATE TABLE IF NOT EXISTS setting (nama VARCHAR(50) PRIMARY KEY, nilai BLOB)");
+        TKwListReport::SetFactory(
+            [](const TKwListReport::Setup& s) { return std::make_unique<FakeReport>(s); });
+        auto w = openWindow();
+        QVERIFY(!w->_Cetak->isVisible());
+        w->SetReport("DataSatuan.fr3", "Satuan");
+        QVERIFY(w->_Cetak->isVisible());
+        QVERIFY(w->_Cetak->isEnabled());
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(FakeReport::last && FakeReport::last->showing);
+        QVERIFY(w->PreviewShown());
+        QCOMPARE(FakeReport::last->rowsAtPreview, 3);
+        QCOMPARE(FakeReport::last->setup.alias, QString("Satuan"));
+        QCOMPARE(FakeReport::last->names,
+                 QStringList({"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "Judul", "NamaUser"}));
+        QCOMPARE(FakeReport::last->values.value(3).toString(), QString("Data Satuan"));
+        QCOMPARE(FakeReport::last->values.value(4).toString(), QString("Tester"));
+        QCOMPARE(FakeReport::last->datasets, QStringList({"Company"}));
+
+        // Esc: an edit first, then the preview, then the window.
+        w->qryDaftar->edit();
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QVERIFY(w->PreviewShown());
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QVERIFY(!FakeReport::last->showing);
+        QVERIFY(!w->PreviewShown());
+        QVERIFY(w->isVisible());
+        w->_Layout->trigger();
+        QVERIFY(FakeReport::last->designed);
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        TKwListReport::SetFactory(nullptr);
+    }
+
+    void pickNewDataStartsARow()
+    {
+        auto w = std::make_unique<TfrmTestSatuan>();
+        QWidget* focused = nullptr;
+        TKwDataset::State state = TKwDataset::dsInactive;
+        QTimer::singleShot(0, [&]() {
+            state = w->qryDaftar->state();
+            focused = w->focusWidget();
+            w->reject();
+        });
+        QVERIFY(!w->ExecPick("NewData"));
+        QCOMPARE(state, TKwDataset::dsInsert);
+        QCOMPARE(focused, w->edtKode);
+    }
+
+    void footerPanelsAndTwoLevelTitles()
+    {
+        auto w = openWindow();
+        w->ShowFooter({"satuan", "nosuch"}, {"Jumlah 3", "x"}, {Qt::AlignRight, Qt::AlignLeft});
+        const int col = w->dbgDaftar->columnOfField("satuan");
+        QCOMPARE(w->ftrDaftar->panelText(col), QString("Jumlah 3"));
+        QCOMPARE(w->ftrDaftar->text(), QString("Jumlah 3"));
+        w->ShowFooter({"kode"}, {"3 data"}, {Qt::AlignLeft}, true);
+        QCOMPARE(w->ftrDaftar->singleText(), QString("3 data"));
+        TKwColumn kode("kode", "Kode"), satuan("satuan", "Nama");
+        kode.group = satuan.group = "Satuan";
+        w->dbgDaftar->setColumns(
+            {TKwColumn::Hidden("idsatuan"), kode, satuan, TKwColumn::Check("idsatuan", "Ada")});
+        QVERIFY(!w->dbgDaftar->grab().isNull()); // paints both title levels and the check column
+        QCOMPARE(w->dbgDaftar->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(w->dbgDaftar->horizontalHeader()->sizeHint().height() >= 34);
     }
 
     void titleClickSortsAndToggles()

@@ -1,19 +1,24 @@
 #include "../NotaFixture.h"
 #include "ScriptedMessages.h"
+#include "db/KwDataset.h"
 #include "db/TypeUnit.h"
 #include "printing/KwCompanyDataset.h"
 #include "printing/KwReportTemplate.h"
 #include "printing/NotaPrint.h"
+#include "printing/ui/KwListReportBinding.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
 #include "printing/ui/KwReports.h"
+#include "util/KwExceptions.h"
 
 #include <KReportDesigner>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -146,6 +151,18 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
     }
 
+    void printingAtOnceWithoutAPrinterIsAnError()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+        try {
+            PrintNota(2, "RI0000001", 1);
+            QFAIL("printing without a printer must raise");
+        } catch (const EKwError& e) {
+            QCOMPARE(e.message(), QString("Tidak ada printer yang terpasang"));
+        }
+    }
+
     void embeddedPreviewFillsThePanelAndIsReplaced()
     {
         QWidget window;
@@ -174,8 +191,38 @@ private slots:
         QCOMPARE(previews, 2);
         if (qEnvironmentVariableIsSet("TOKORA_PRINT_OUT"))
             window.grab().save(qEnvironmentVariable("TOKORA_PRINT_OUT") + "preview.png");
+        // Esc in an embedded preview is the window's: it closes the preview.
         QTest::keyClick(report.PreviewWidget(), Qt::Key_Escape);
+        QVERIFY(report.IsShowing());
+        report.ClosePreview();
         QVERIFY(!report.IsShowing());
+    }
+
+    void listWindowsGetTheBinding()
+    {
+        InstallListReportBinding();
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        host.resize(640, 480);
+        std::unique_ptr<TKwDataset> list = OpenROQuery("select * from satuan");
+        QTemporaryDir dir;
+        TKwReportTemplate::blank("Satuan").save(dir.filePath("DataSatuan.fr3"));
+        TKwListReport::Setup setup;
+        setup.fileName = dir.filePath("DataSatuan.fr3");
+        setup.alias = "Satuan";
+        setup.dataset = list.get();
+        setup.previewIn = &host;
+        bool prepared = false;
+        setup.onPrepare = [&] { prepared = true; };
+        std::unique_ptr<TKwListReport> binding = TKwListReport::Create(setup);
+        QVERIFY(binding);
+        binding->Preview();
+        QVERIFY(prepared);
+        QVERIFY(binding->IsShowing());
+        QCOMPARE(layout->count(), 1); // the preview sits in the host's layout
+        binding->ClosePreview();
+        QVERIFY(!binding->IsShowing());
+        QCOMPARE(layout->count(), 0);
     }
 
     void previewExports()
@@ -209,6 +256,44 @@ private slots:
         menu->actions().at(0)->trigger(); // PDF
         QVERIFY(QFile::exists(m_dir.filePath("lewat-menu.pdf")));
         QVERIFY(messages.last().contains("lewat-menu.pdf"));
+    }
+
+    void listReportReadsTheRowsAWindowShows()
+    {
+        // A list window hands its dataset: the report prints the rows it shows, filter
+        // and sort applied, and the dataset comes back on its first row, controls enabled.
+        std::unique_ptr<TKwDataset> list = OpenROQuery("select kodebarang, nama, grup from barang");
+        list->setFilterExpression("grup = 'Stok'");
+        list->sortBy("nama", false);
+        list->last();
+        TKwReport report;
+        report.Alias = "Barang";
+        report.SetDataset(list.get());
+        report.AddDataset(TKwReportTable::fromDataset(*list), "Lain");
+        bool prepared = false;
+        report.OnPrepare = [&] {
+            prepared = true;
+            report.SetVariables({"Judul"}, {"Data Barang"});
+        };
+        QTemporaryDir dir;
+        const QString file = dir.filePath("DataBarang.fr3");
+        TKwReportTemplate::blank("Data Barang").save(file);
+        report.FileName = file;
+        const auto renderer = report.MakeRenderer();
+        QVERIFY(prepared);
+        const TKwReportTable& rows = *renderer->input().main;
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.value(0, "nama").toString(), QString("Minyak Goreng 2L"));
+        QCOMPARE(renderer->input().variables.value("judul").toString(), QString("Data Barang"));
+        QVERIFY(renderer->input().further.contains("Lain"));
+
+        report.PreviewIn = nullptr;
+        int pages = 0;
+        closeModalPreviewSoon(&pages);
+        report.Preview();
+        QCOMPARE(pages, 1);
+        QCOMPARE(list->recNo(), 0);
+        QVERIFY(!list->controlsDisabled());
     }
 
     void designerEditsAndSavesTheTemplate()

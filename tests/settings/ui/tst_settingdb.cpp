@@ -4,6 +4,7 @@
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
+#include "settings/DatabaseSetup.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "util/KwFunctions.h"
 
@@ -336,6 +337,22 @@ private slots:
         messages.queueFile(QString());
         QTest::mouseClick(d.btnDirectory, Qt::LeftButton);
         QCOMPARE(d.edtDirectory->text(), QString("/srv/cadangan"));
+    }
+
+    // Writing the backup folder keeps the connection settings, a password with letters
+    // outside ASCII and a folder with them included.
+    void backupFolderKeepsTheConnectionSettings()
+    {
+        QFile::remove(KwDB->SettingsFile());
+        const QString password = QString::fromUtf8("pässwörd ü");
+        m_db->SetPassword(password);
+        m_db->SaveSettings();
+        DatabaseSetup::SaveBackupFolder(QString::fromUtf8("/srv/cadangan é"));
+        m_db->SetPassword(QString());
+        QVERIFY(m_db->LoadSettings());
+        QCOMPARE(m_db->Password(), password);
+        QCOMPARE(DatabaseSetup::BackupFolder(), QString::fromUtf8("/srv/cadangan é"));
+        QFile::remove(KwDB->SettingsFile());
     }
 
     void simpanStoresTheSettings()

@@ -1,0 +1,111 @@
+#pragma once
+
+// Spreadsheet files written by the import tests: .xlsx through libxlsxwriter, .xls through
+// python3-xlwt (tests/master/make_xls.py).
+
+#include "master/SheetReader.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <xlsxwriter.h>
+
+// One cell of a fixture: its address ("B8") and value (a number, text, bool or QDate).
+struct FixtureCell
+{
+    QString address;
+    QVariant value;
+};
+using FixtureSheet = QVector<FixtureCell>;
+
+// The cells of one sheet row from column A on, nulls left empty.
+inline FixtureSheet FixtureRow(int row, const QVariantList& values, int firstColumn = 0)
+{
+    FixtureSheet cells;
+    for (int i = 0; i < values.size(); ++i)
+        if (!values[i].isNull())
+            cells.append({ColumnLetters(firstColumn + i) + QString::number(row), values[i]});
+    return cells;
+}
+
+inline bool WriteXlsx(const QString& path, const FixtureSheet& cells)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Data");
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yyyy");
+    worksheet_write_string(sheet, 0, 0, "Daftar data import", nullptr);
+    for (const FixtureCell& c : cells) {
+        int column = 0;
+        int row = 0;
+        ParseCellAddress(c.address, &column, &row);
+        const lxw_row_t r = lxw_row_t(row - 1);
+        const lxw_col_t col = lxw_col_t(column);
+        switch (c.value.userType()) {
+        case QMetaType::Bool:
+            worksheet_write_boolean(sheet, r, col, c.value.toBool(), nullptr);
+            break;
+        case QMetaType::Int:
+        case QMetaType::Double:
+        case QMetaType::LongLong:
+            worksheet_write_number(sheet, r, col, c.value.toDouble(), nullptr);
+            break;
+        case QMetaType::QDate: {
+            const QDate d = c.value.toDate();
+            lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+            worksheet_write_datetime(sheet, r, col, &dt, dateFormat);
+            break;
+        }
+        default:
+            worksheet_write_string(sheet, r, col, c.value.toString().toUtf8().constData(), nullptr);
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+// False (with the reason) when python3-xlwt is not there.
+inline bool WriteXls(const QString& path, const FixtureSheet& cells, QString* why)
+{
+    QJsonArray all;
+    all.append(QJsonArray{0, 0, "text", "Daftar data import"});
+    for (const FixtureCell& c : cells) {
+        int column = 0;
+        int row = 0;
+        ParseCellAddress(c.address, &column, &row);
+        QString kind = "text";
+        QJsonValue value = c.value.toString();
+        if (c.value.userType() == QMetaType::Bool) {
+            kind = "bool";
+            value = c.value.toBool();
+        } else if (c.value.userType() == QMetaType::Int || c.value.userType() == QMetaType::Double) {
+            kind = "number";
+            value = c.value.toDouble();
+        } else if (c.value.userType() == QMetaType::QDate) {
+            kind = "date";
+            value = c.value.toDate().toString("yyyy-MM-dd");
+        }
+        all.append(QJsonArray{row - 1, column, kind, value});
+    }
+    const QString script = qEnvironmentVariable("TOKORA_SOURCE_DIR", ".") + "/tests/master/make_xls.py";
+    QProcess p;
+    p.start("/usr/bin/python3", {script, path});
+    if (!p.waitForStarted()) {
+        *why = "python3 tidak ada";
+        return false;
+    }
+    p.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) {
+        *why = QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "ScriptedMessages.h"
+#include "TestServer.h"
+#include "db/KwDBModule.h"
+#include "db/KwDataset.h"
+#include "framework/ui/KwDatasetModel.h"
+#include "framework/ui/KwGridFooter.h"
+#include "trade/ui/TTradeLineGrid.h"
+#include "trade/ui/TfrmDiskonABC.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+Decimal D(const char* text)
+{
+    return Decimal::fromString(text);
+}
+
+// A window holding the grid between two edits, as an entry window does.
+struct Window
+{
+    explicit Window(TradeDocument doc) : table(doc)
+    {
+        table.Create();
+        auto* layout = new QVBoxLayout(&widget);
+        before = new QLineEdit(&widget);
+        grid = new TTradeLineGrid(&table, &widget);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(grid->createFooter(&widget));
+        after = new QLineEdit(&widget);
+        layout->addWidget(after);
+        widget.resize(1200, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    }
+    // Types into a cell as a clerk does: F2 opens its editor, the text replaces what is there,
+    // Enter stores it (and leaves the grid).
+    void type(const QString& field, const QString& text)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->gridModel()->index(table.lines()->recNo(), grid->columnOfField(field)));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    Decimal value(const QString& field) const
+    {
+        return Decimal::fromVariant((*table.lines())[field].value());
+    }
+
+    TradeLineTable table;
+    QWidget widget;
+    QLineEdit* before;
+    QLineEdit* after;
+    TTradeLineGrid* grid;
+};
+} // namespace
+
+class TestTradeLineGrid : public QObject
+{
+    Q_OBJECT
+    QString m_db;
+    std::unique_ptr<TKwDB> m_kwdb;
+
+private slots:
+    void initTestCase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        m_db = TestServer::createDatabase("tradegrid");
+        m_kwdb = std::make_unique<TKwDB>();
+        QVERIFY(m_kwdb->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), m_db,
+                                  TestServer::password()));
+        // Enough of the item tables for the unit list of outgoing lines.
+        ExecSQL("create table satuan (idsatuan int primary key, satuan varchar(30))");
+        ExecSQL("create table barang (kodebarang varchar(20) primary key, idsatuan int)");
+        ExecSQL("create table barang_satuan (kodebarang varchar(20), jumlahkonv decimal(19,4), "
+                "idsatuan_konv int, jumlahasli decimal(19,4), idsatuan_asli int)");
+    }
+    void cleanupTestCase()
+    {
+        m_kwdb.reset();
+        if (!m_db.isEmpty())
+            TestServer::dropDatabase(m_db);
+    }
+
+    void typedLineIsRecomputedAndSummedInTheFooter()
+    {
+        Window w(TradeDocument::OrderBeli);
+        int changes = 0;
+        connect(w.grid, &TTradeLineGrid::linesChanged, [&] { ++changes; });
+        w.grid->appendLine();
+        w.type("qty", "2");
+        w.type("hargabeli", "10000");
+        w.type("diskpersen", "10");
+        w.type("disknilai", "500");
+        QCOMPARE(w.value("disknominal"), D("1000"));
+        QCOMPARE(w.value("subtotal"), D("17000"));
+        QVERIFY(changes >= 4);
+        QCOMPARE(w.table.LineSum(), D("17000"));
+        QVERIFY(w.widget.findChild<TKwGridFooter*>()->text().contains("Subtotal ="));
+        QVERIFY(w.widget.findChild<TKwGridFooter*>()->text().contains(FormatDecimal(D("17000"), 2)));
+        // Computed columns can not be typed into.
+        const QModelIndex sub = w.grid->gridModel()->index(0, w.grid->columnOfField("subtotal"));
+        QVERIFY(!(w.grid->gridModel()->flags(sub) & Qt::ItemIsEditable));
+    }
+
+    void enterLeavesTheGridAndDeleteRemovesTheLine()
+    {
+        Window w(TradeDocument::Keluar);
+        w.grid->appendLine();
+        w.type("qty", "1");
+        w.grid->appendLine();
+        w.type("qty", "3");
+        QCOMPARE(w.table.lines()->recordCount(), 2);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Delete);
+        QCOMPARE(w.table.lines()->recordCount(), 1);
+        QCOMPARE(KwDB->GetInt("select count(*) from keluardetailtemp"), 1);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
+    }
+
+    void lineAbcDialogSetsTheAmount()
+    {
+        Window w(TradeDocument::Terima);
+        w.grid->appendLine();
+        w.type("qty", "1");
+        w.type("hargabeli", "100000");
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TfrmDiskonABC*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->edtA->setText("10");
+            dialog->edtB->setText("5");
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        });
+        w.grid->editLineAbc();
+        QCOMPARE((*w.table.lines())["diskabc"].asString(), QString("10+5+0"));
+        QCOMPARE(w.value("diskabcnominal"), D("14500"));
+        QCOMPARE(w.value("subtotal"), D("85500"));
+    }
+};
+
+QTEST_MAIN(TestTradeLineGrid)
+#include "tst_tradelinegrid.moc"
