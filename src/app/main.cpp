@@ -62,6 +62,10 @@ int runProgram(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Without TZ the C library looks at /etc/localtime again for every date the database
+    // driver reads; long lists open twice as fast with it set.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (argc > 1 && IsBackupArgument(QString::fromLocal8Bit(argv[1])))
         return expandBackup(argc, argv);
     return runProgram(argc, argv);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDateEdit;
+class QLabel;
 class QToolButton;
 
 // What makes one document register: its list, its period column, its columns, the lines
@@ -84,7 +85,7 @@ public:
 
     // Controls.
     QWidget* pnlOption = nullptr;
-    QToolButton* btnOptionCaption = nullptr;
+    QLabel* lblOptionCaption = nullptr; // a click opens or closes the panel
     QWidget* pnlOptContent = nullptr;
     QWidget* pnlOptTanggal = nullptr;
     QDateEdit* dtp1 = nullptr;
@@ -127,6 +128,7 @@ protected:
     // Report variables (company, caption, period, user) and the "Company" dataset.
     void PrepareReport() override;
     void UpdateActions() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void InsertExecute() override;
     void EditExecute() override;
     // Adds a register's own button under the option buttons.

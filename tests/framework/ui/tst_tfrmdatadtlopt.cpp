@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -254,10 +255,10 @@ private slots:
     {
         auto w = openRegister();
         QCOMPARE(w->pnlOption->width(), 265);
-        w->btnOptionCaption->click();
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 22);
         QVERIFY(!w->pnlOptContent->isVisible());
-        w->btnOptionCaption->click();
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 265);
         QVERIFY(w->btnFilter->isVisible());
     }
