@@ -169,6 +169,20 @@ bool BuiltinServer::running() const
 
 void BuiltinServer::initialise()
 {
+    // mariadb-install-db now and then fails on a heavily loaded machine; a second try on a
+    // clean folder is all it takes.
+    QString output;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(500);
+        if (installDatadir(output))
+            return;
+    }
+    throw EKwError("Server bawaan tidak dapat disiapkan.\n" + output);
+}
+
+bool BuiltinServer::installDatadir(QString& output)
+{
     // A datadir left half-made by an interrupted first start is made again from scratch.
     if (QFileInfo::exists(dataPath()))
         QDir(dataPath()).removeRecursively();
@@ -189,15 +203,20 @@ void BuiltinServer::initialise()
         QFile marker(installedMarkerPath());
         if (marker.open(QIODevice::WriteOnly))
             marker.write("mariadb-install-db selesai.\n");
-        return;
+        return true;
     }
-    const QString output = QString::fromLocal8Bit(install.readAll()).trimmed().right(600);
+    const QByteArray all = install.readAll();
+    QFile log(m_dir + "/install.log");
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.write(all);
+    // The first lines say what went wrong; the rest is the tool's general advice.
+    output = QString::fromLocal8Bit(all).trimmed().left(600);
     if (install.state() != QProcess::NotRunning) {
         install.kill();
         install.waitForFinished(5000);
     }
     QDir(dataPath()).removeRecursively();
-    throw EKwError("Server bawaan tidak dapat disiapkan.\n" + output);
+    return false;
 }
 
 QString BuiltinServer::writeInitFile() const

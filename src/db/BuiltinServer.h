@@ -61,6 +61,7 @@ private:
     QString installedMarkerPath() const;
     bool initialised() const;
     void initialise();
+    bool installDatadir(QString& output);
     QString writeInitFile() const;
     void waitUntilReady(bool firstStart);
     QString logTail() const;
