@@ -1,5 +1,7 @@
 #include "app/ui/MenuWindows.h"
 
+#include "access/ui/TfrmDataUser.h"
+#include "access/ui/TfrmDataUserLevel.h"
 #include "access/ui/TfrmGantiPassword.h"
 #include "access/ui/TfrmLogin.h"
 #include "app/ui/TfrmMenuUtama.h"
@@ -7,6 +9,7 @@
 #include "db/SettingStore.h"
 #include "framework/ui/TfrmAbout.h"
 #include "settings/ui/TfrmSettingDB.h"
+#include "settings/ui/TfrmSettingProgram.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
 // its windows here:
@@ -27,4 +30,9 @@ void RegisterMenuWindows()
         ShowChangePassword(frmMenuUtama, frmMenuUtama ? frmMenuUtama->action("_GantiPassword") : nullptr);
     });
     MenuWindows::registerCommand("_About", [] { TfrmAbout::ShowAbout(frmMenuUtama); });
+
+    // Users, levels and the program settings.
+    MenuWindows::registerChild<TfrmDataUser>("_User");
+    MenuWindows::registerChild<TfrmDataUserLevel>("_UserLevel");
+    MenuWindows::registerCommand("_Setting", [] { ShowSettingProgram(frmMenuUtama); });
 }
