@@ -56,6 +56,10 @@ void print(const char* what, double ms, double bare)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without TZ the C library looks at /etc/localtime for every date-time the driver reads;
+    // "TOKORA_BENCH_TZ=0" measures that case.
+    if (qgetenv("TOKORA_BENCH_TZ") != "0" && qgetenv("TZ").isEmpty())
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     if (!TestServer::available()) {
         std::fprintf(stderr, "TOKORA_TEST_PORT is not set: start a server with scripts/testdb.sh\n");

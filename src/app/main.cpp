@@ -6,6 +6,7 @@
 #include "db/BuiltinServer.h"
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
+#include "printing/ui/KwListReportBinding.h"
 #include "util/KwExceptions.h"
 #include "util/MessageService.h"
 #include "util/ui/DialogMessageService.h"
@@ -41,6 +42,7 @@ int runProgram(int argc, char* argv[])
     DialogMessageService messages;
     MessageService::install(&messages);
     RegisterMenuWindows();
+    InstallListReportBinding();
     QuitOnSignal quitOnSignal;
 
     auto mainWindow = std::make_unique<TfrmMenuUtama>();
@@ -60,6 +62,10 @@ int runProgram(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Without TZ the C library looks at /etc/localtime again for every date the database
+    // driver reads; long lists open twice as fast with it set.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (argc > 1 && IsBackupArgument(QString::fromLocal8Bit(argv[1])))
         return expandBackup(argc, argv);
     return runProgram(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "access/EnsureRights.h"
 #include "db/KwDBModule.h"
+#include "db/KwScriptRunner.h"
 #include "db/SqlScripts.h"
 #include "util/KwFunctions.h"
 
@@ -21,7 +22,19 @@ bool DatabaseCreator::IsSystemDatabase(const QString& database)
     return system.contains(database.trimmed(), Qt::CaseInsensitive);
 }
 
-void DatabaseCreator::Create(const QString& database, const Progress& progress)
+QVector<DatabaseCreator::Step> DatabaseCreator::Steps(const QString& database)
+{
+    return {
+        {"Membuat tabel...", TKwScriptRunner::Split(CreateScript(database), ";")},
+        {"Membuat prosedur...", TKwScriptRunner::Split(SqlScripts::Procedures(), "$$")},
+        {"Mengisi data awal...",
+         TKwScriptRunner::Split(AppLogSQL(), ";") + TKwScriptRunner::Split(SeedScript(), ";")},
+        {"Mengisi hak akses...", {EnsureRightsSQL(1), KasirRightSQL}},
+    };
+}
+
+void DatabaseCreator::Create(const QString& database, const Progress& progress,
+                             const StatementProgress& statementProgress)
 {
     // Creation drops tables by name: never inside the server's own databases.
     if (database.trimmed().isEmpty())
@@ -29,21 +42,27 @@ void DatabaseCreator::Create(const QString& database, const Progress& progress)
     if (IsSystemDatabase(database))
         throw EKwError("Database " + database +
                        " milik server dan tidak dapat dipakai sebagai database program");
-    Report(progress, "Membuat tabel...");
-    SqlScripts::Run(CreateScript(database), ";");
-    // The script switched the session to the new database; a reconnect goes there too.
-    KwDB->SetDatabase(database);
-
-    Report(progress, "Membuat prosedur...");
-    SqlScripts::Run(SqlScripts::Procedures(), "$$");
-
-    Report(progress, "Mengisi data awal...");
-    ExecSQL(AppLogSQL());
-    SqlScripts::Run(SeedScript(), ";");
-
-    Report(progress, "Mengisi hak akses...");
-    EnsureRights(1);
-    ExecSQL(KasirRightSQL);
+    const QVector<Step> steps = Steps(database);
+    int total = 0;
+    for (const Step& step : steps)
+        total += step.Statements.size();
+    int done = 0;
+    for (const Step& step : steps) {
+        Report(progress, step.Caption);
+        for (const QString& statement : step.Statements) {
+            try {
+                ExecSQL(statement);
+            } catch (const EScriptError&) {
+                throw;
+            } catch (const EDatabaseError& e) {
+                throw EScriptError(e.code(), e.message(), statement);
+            }
+            if (statementProgress)
+                statementProgress(++done, total);
+        }
+        // The schema switched the session to the new database; a reconnect goes there too.
+        KwDB->SetDatabase(database);
+    }
 }
 
 QString DatabaseCreator::CreateScript(const QString& database)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 
 // Creates the program's database on a server: every table, the stored procedures, the
@@ -17,13 +19,24 @@ public:
 
     // Called with a short Indonesian text before each step.
     using Progress = std::function<void(const QString& step)>;
+    // Called after each statement with the statements done and their total.
+    using StatementProgress = std::function<void(int done, int total)>;
+
+    // A step of the creation: its caption and its statements, run one at a time.
+    struct Step
+    {
+        QString Caption;
+        QStringList Statements;
+    };
+    // Every step in order: tables, procedures, the applog row and seed rows, rights.
+    static QVector<Step> Steps(const QString& database);
 
     // Runs every creation step on the program's connection, which must be open on the
     // server (usually on the database "mysql"). Afterwards the connection uses `database`.
-    // The first failing statement throws EDatabaseError (EScriptError, naming the statement,
-    // when it belongs to one of the scripts); an empty name or a database of the server
-    // itself throws EKwError before anything runs.
-    static void Create(const QString& database, const Progress& progress = Progress());
+    // The first failing statement throws EScriptError naming it; an empty name or a database
+    // of the server itself throws EKwError before anything runs.
+    static void Create(const QString& database, const Progress& progress = Progress(),
+                       const StatementProgress& statementProgress = StatementProgress());
 
     // The steps' texts.
     // CREATE DATABASE IF NOT EXISTS + USE + the schema script (delimiter ";").

@@ -195,6 +195,14 @@ QByteArray WithoutDefiner(const QByteArray& line)
     return QString::fromUtf8(line).remove(definer).toUtf8();
 }
 
+// A dump of several databases names them itself; restored into one database it would
+// write elsewhere after the target had been emptied.
+bool SwitchesDatabase(const QByteArray& line)
+{
+    const QByteArray head = line.left(16).toUpper();
+    return head.startsWith("USE ") || head.startsWith("USE`") || head.startsWith("CREATE DATABASE");
+}
+
 // Copies the dump source to target without the creators' accounts, reading it through.
 // An empty dump, or one that stops inside a statement, raises EKwError.
 void PrepareDump(const QString& source, const QString& target, const QString& shownName,
@@ -216,6 +224,9 @@ void PrepareDump(const QString& source, const QString& target, const QString& sh
         }
         if (line.isEmpty() && in.error() != QFileDevice::NoError)
             RaiseError("File " + shownName + " tidak dapat dibaca: " + in.errorString());
+        if (SwitchesDatabase(line))
+            RaiseError("File backup " + shownName +
+                       " membuat atau memilih database lain (USE / CREATE DATABASE); database tidak diubah.");
         const QByteArray text = line.trimmed();
         if (!text.isEmpty() && !text.startsWith("--") && !text.startsWith('#'))
             lastLine = text;
@@ -257,7 +268,7 @@ bool Backup(const QString& file, const QString& host, bool compress, int port, c
         if (!QFile::rename(dump, file))
             RaiseError("File backup " + file + " tidak dapat ditulis.");
     }
-    Report(progress, "Backup selesai", 100);
+    Report(progress, "Backup selesai");
     return true;
 }
 
@@ -308,7 +319,7 @@ bool Restore(const QString& file, const QString& host, int port, const QString& 
     if (KwDB && KwDB->Database() == database && ToolHost(KwDB->Host()) == ToolHost(host) &&
         KwDB->Port() == port && KwDB->Connected())
         KwDB->Connect();
-    Report(progress, "Restore selesai", 100);
+    Report(progress, "Restore selesai");
     return true;
 }
 

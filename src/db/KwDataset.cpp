@@ -480,9 +480,13 @@ void TKwDataset::sortView()
             case TKwFieldType::Time:
                 key[size_t(r)] = double(v.toTime().msecsSinceStartOfDay());
                 break;
-            case TKwFieldType::DateTime:
-                key[size_t(r)] = double(v.toDateTime().toMSecsSinceEpoch());
+            case TKwFieldType::DateTime: {
+                // Wall-clock order without time-zone look-ups (they stat a file per value).
+                const QDateTime dt = v.toDateTime();
+                key[size_t(r)] =
+                    double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
                 break;
+            }
             default:
                 key[size_t(r)] = v.toDouble();
             }

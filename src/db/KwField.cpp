@@ -110,6 +110,71 @@ QString normaliseTypedNumber(QString t)
     return t;
 }
 
+// The workstation's short date form ("d/M/yy", "dd/MM/yyyy", ...), written without parsing the
+// pattern for every value: the search formats every date of every row.
+QString shortDate(const QDate& d)
+{
+    struct Token {
+        char kind; // 'd' day, 'M' month, 'y' year, 't' text
+        int width;
+        QString text;
+    };
+    static QString cachedFor;
+    static QVector<Token> tokens;
+    static bool simple = false;
+    const QLocale loc;
+    const QString pattern = loc.dateFormat(QLocale::ShortFormat);
+    if (pattern != cachedFor) {
+        cachedFor = pattern;
+        tokens.clear();
+        simple = true;
+        for (int i = 0; i < pattern.size();) {
+            const QChar c = pattern[i];
+            int j = i;
+            while (j < pattern.size() && pattern[j] == c)
+                ++j;
+            const int run = j - i;
+            if ((c == 'd' || c == 'M') && run <= 2)
+                tokens.append({char(c.unicode()), run, QString()});
+            else if (c == 'y' && (run == 2 || run == 4))
+                tokens.append({'y', run, QString()});
+            else if (c.isLetter() || c == '\'')
+                simple = false;
+            else
+                tokens.append({'t', 0, pattern.mid(i, run)});
+            i = j;
+        }
+    }
+    if (!simple || !d.isValid())
+        return loc.toString(d, QLocale::ShortFormat);
+    QString out;
+    out.reserve(10);
+    auto number = [&out](int n, int width) {
+        if (width == 2 && n < 10)
+            out += QLatin1Char('0');
+        out += QString::number(n);
+    };
+    for (const Token& t : qAsConst(tokens)) {
+        switch (t.kind) {
+        case 'd':
+            number(d.day(), t.width);
+            break;
+        case 'M':
+            number(d.month(), t.width);
+            break;
+        case 'y':
+            if (t.width == 2)
+                number(d.year() % 100, 2);
+            else
+                out += QString::number(d.year());
+            break;
+        default:
+            out += t.text;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace KwFormat {
@@ -301,12 +366,12 @@ QString TKwField::plainText(const QVariant& v) const
         return s;
     }
     case TKwFieldType::Date:
-        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+        return shortDate(v.toDate());
     case TKwFieldType::Time:
         return v.toTime().toString("HH:mm:ss");
     case TKwFieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
-        QString s = QLocale().toString(dt.date(), QLocale::ShortFormat);
+        QString s = shortDate(dt.date());
         if (dt.time() != QTime(0, 0))
             s += " " + dt.time().toString("HH:mm:ss");
         return s;

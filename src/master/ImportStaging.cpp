@@ -156,16 +156,18 @@ int TImportStaging::AppendFile(const QString& path, const Progress& progress)
     reader->ReadRows(m_sheetColumns, [&](int sheetRow, const QVector<TSheetCell>& cells) {
         QVector<QVariant> row(cells.size());
         for (int i = 0; i < cells.size(); ++i) {
-            const QString where = QStringLiteral("Baris %1, kolom %2 (%3): ")
-                                      .arg(sheetRow)
-                                      .arg(ColumnLetters(m_sheetColumns[i].column), m_def.columns[i]);
+            auto where = [&] {
+                return QStringLiteral("Baris %1, kolom %2 (%3): ")
+                    .arg(sheetRow)
+                    .arg(ColumnLetters(m_sheetColumns[i].column), m_def.columns[i]);
+            };
             try {
                 row[i] = m_types[i].convert(cells[i]);
             } catch (const EKwError& e) {
-                throw EKwError(where + e.message());
+                throw EKwError(where() + e.message());
             }
             if (row[i].isNull() && m_types[i].notNull())
-                throw EKwError(where + QStringLiteral("harus diisi"));
+                throw EKwError(where() + QStringLiteral("harus diisi"));
             columnFilled[i] = columnFilled[i] || !row[i].isNull();
         }
         if (!m_keyIndexes.isEmpty()) {

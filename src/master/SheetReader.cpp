@@ -7,21 +7,29 @@
 #include <QFileInfo>
 #include <QLocale>
 
-bool ParseCellAddress(const QString& address, int* column, int* row)
+bool ParseCellAddress(QStringView address, int* column, int* row)
 {
-    const QString a = address.trimmed().toUpper();
+    const QStringView a = address.trimmed();
     int i = 0;
     int col = 0;
-    while (i < a.size() && a[i] >= 'A' && a[i] <= 'Z' && i < 3)
-        col = col * 26 + (a[i++].unicode() - 'A' + 1);
+    for (; i < a.size() && i < 3; ++i) {
+        const QChar c = a[i].toUpper();
+        if (c < 'A' || c > 'Z')
+            break;
+        col = col * 26 + (c.unicode() - 'A' + 1);
+    }
     if (i == 0 || i == a.size())
         return false;
-    bool ok = false;
-    const int r = a.mid(i).toInt(&ok);
-    if (!ok || r < 1 || !a[i].isDigit())
+    qint64 r = 0;
+    for (; i < a.size(); ++i) {
+        if (!a[i].isDigit() || r > 10000000)
+            return false;
+        r = r * 10 + a[i].digitValue();
+    }
+    if (r < 1)
         return false;
     *column = col - 1;
-    *row = r;
+    *row = int(r);
     return true;
 }
 

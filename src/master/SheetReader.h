@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -39,7 +40,7 @@ struct TSheetColumn
 };
 
 // Parses a cell address such as "B8" (column 1, row 8); false when it is not one.
-bool ParseCellAddress(const QString& address, int* column, int* row);
+bool ParseCellAddress(QStringView address, int* column, int* row);
 // The letters of a column: 0 is "A", 26 is "AA".
 QString ColumnLetters(int column);
 

@@ -354,16 +354,17 @@ void TXlsxReader::ReadCells(const QVector<bool>& wanted, int firstRow, const Cel
                 continue;
             int column = nextColumn;
             int addressRow = row;
-            const QStringRef ref = xml.attributes().value("r");
-            if (!ref.isEmpty() && !ParseCellAddress(ref.toString(), &column, &addressRow))
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QStringRef ref = attributes.value("r");
+            if (!ref.isEmpty() && !ParseCellAddress(ref, &column, &addressRow))
                 fail(NotXlsx);
             nextColumn = column + 1;
             if (row < firstRow || column >= wanted.size() || !wanted[column]) {
                 xml.skipCurrentElement();
                 continue;
             }
-            const QString type = xml.attributes().value("t").toString();
-            const int style = xml.attributes().value("s").toInt();
+            const QString type = attributes.value("t").toString();
+            const int style = attributes.value("s").toInt();
             QString value;
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("v"))

@@ -21,7 +21,7 @@ public:
         m_step = step;
         m_shown = shown;
         m_err << step;
-        if (shown >= 0 && shown < 100)
+        if (shown >= 0)
             m_err << " " << shown << "%";
         m_err << "\n";
         m_err.flush();

@@ -80,29 +80,15 @@ QString DatabaseSetup::BackupFile(const QString& folder, const QString& server, 
     return BackupFileName(folder, server, port, database, QDateTime::currentDateTime());
 }
 
-QStringList DatabaseSetup::CreationStatements(const QString& database)
-{
-    return TKwScriptRunner::Split(DatabaseCreator::CreateScript(database), ";") +
-           TKwScriptRunner::Split(SqlScripts::Procedures(), "$$") +
-           TKwScriptRunner::Split(DatabaseCreator::AppLogSQL(), ";") +
-           TKwScriptRunner::Split(DatabaseCreator::SeedScript(), ";") +
-           QStringList{EnsureRightsSQL(1), DatabaseCreator::KasirRightSQL};
-}
-
 void DatabaseSetup::CreateDatabase(const QString& database, const std::function<void(int, int)>& progress,
                                    Failure* failure)
 {
-    const QStringList statements = CreationStatements(database);
-    for (int i = 0; i < statements.size(); ++i) {
-        try {
-            ExecSQL(statements[i]);
-        } catch (const EDatabaseError& e) {
-            if (failure)
-                *failure = {statements[i], e.message(), e.code()};
-            throw;
-        }
-        if (progress)
-            progress(i + 1, statements.size());
+    try {
+        DatabaseCreator::Create(database, {}, progress);
+    } catch (const EScriptError& e) {
+        if (failure)
+            *failure = {e.Statement(), e.message(), e.code()};
+        throw;
     }
 }
 

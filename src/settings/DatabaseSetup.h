@@ -48,8 +48,6 @@ public:
     // EDatabaseError is thrown. Afterwards the connection uses database.
     static void CreateDatabase(const QString& database, const std::function<void(int, int)>& progress = {},
                                Failure* failure = nullptr);
-    // The statements CreateDatabase runs, in order.
-    static QStringList CreationStatements(const QString& database);
 
     // The information shown after a database was created.
     static QString CreatedMessage();

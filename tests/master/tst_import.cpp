@@ -275,6 +275,27 @@ private slots:
         QCOMPARE(staging.RowCount(), 3); // kept for correction
     }
 
+    void suppliersByKey_data() { formats_data(); }
+    void suppliersByKey()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QFETCH(QString, ext);
+        ExecSQL("delete from supplier where idsupplier in (701, 702)");
+        ExecSQL("insert into supplier (idsupplier, nama, maxhutang) values (701, 'PT Lama', 5)");
+        const QString file = write(
+            "supplier." + ext,
+            FixtureRow(
+                8, {"1", 701, "PT Baru", "Jl. Merdeka 1", "Budi", "0811", "021-1", "021-2", "2.500.000"}) +
+                FixtureRow(9, {"2", 702, "CV Dua", "Jl. Dua", "Sari", "0812", "022-1", "022-2", 1500000.75}));
+        TImportStaging staging(ImportDefinitionOf("supplier"));
+        stage(staging);
+        QCOMPARE(staging.AppendFile(file), 2);
+        staging.Save();
+        QCOMPARE(KwDB->GetString("select group_concat(concat(idsupplier, '=', nama, '/', maxhutang) order by "
+                                 "idsupplier) from supplier where idsupplier in (701, 702)"),
+                 QString("701=PT Baru/2500000.0000,702=CV Dua/1500000.7500"));
+    }
+
     void itemInTwoWarehouses()
     {
         TOKORA_REQUIRE_SERVER();
@@ -336,6 +357,17 @@ private slots:
         cut.write(bytes.left(bytes.size() / 2));
         cut.close();
         QTest::newRow("truncated xlsx") << cut.fileName() << "satuan"
+                                        << "File rusak atau bukan file Excel 2007";
+
+        // Bytes of the compressed members changed: inflating fails or the checksum differs.
+        QByteArray flipped = bytes;
+        for (int i = flipped.size() / 3; i < flipped.size() / 3 + 64; ++i)
+            flipped[i] = char(~flipped[i]);
+        QFile corrupt(path("corrupt.xlsx"));
+        corrupt.open(QIODevice::WriteOnly);
+        corrupt.write(flipped);
+        corrupt.close();
+        QTest::newRow("corrupted xlsx") << corrupt.fileName() << "satuan"
                                         << "File rusak atau bukan file Excel 2007";
 
         QFile encrypted(path("locked.xlsx"));

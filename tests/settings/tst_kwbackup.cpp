@@ -211,12 +211,13 @@ private slots:
     void damagedFileLeavesDatabase_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("damage"); // 0 flip bytes, 1 cut in half, 2 empty
+        QTest::addColumn<int>("damage"); // 0 flip bytes, 1 cut in half, 2 empty, 3 switches database
         QTest::newRow("kwb bytes changed") << "rusak.kwb" << 0;
         QTest::newRow("kwb cut") << "potong.kwb" << 1;
         QTest::newRow("kwb empty") << "kosong.kwb" << 2;
         QTest::newRow("sql cut inside a statement") << "potong.sql" << 1;
         QTest::newRow("sql empty") << "kosong.sql" << 2;
+        QTest::newRow("sql of another database") << "lain_db.sql" << 3;
     }
     void damagedFileLeavesDatabase()
     {
@@ -231,8 +232,10 @@ private slots:
                 content[i] = char(content[i] ^ 0x5a);
         else if (damage == 1)
             content.truncate(content.size() / 2);
-        else
+        else if (damage == 2)
             content.clear();
+        else
+            content = "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `lain`;\nUSE `lain`;\n" + content;
         writeFile(path(name), content);
 
         const QMap<QString, qlonglong> before = checksums(m_dbName);

@@ -7,7 +7,10 @@
 #include "app/ui/TfrmMenuUtama.h"
 #include "db/SchemaUpgrade.h"
 #include "db/SettingStore.h"
+#include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmAbout.h"
+#include "master/ui/TfrmDataBarang.h"
+#include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 
@@ -30,6 +33,10 @@ void RegisterMenuWindows()
         ShowChangePassword(frmMenuUtama, frmMenuUtama ? frmMenuUtama->action("_GantiPassword") : nullptr);
     });
     MenuWindows::registerCommand("_About", [] { TfrmAbout::ShowAbout(frmMenuUtama); });
+    MenuWindows::registerCommand("_Barang", [] { ShowDataBarang(TMdiFrame::MainAction("_Barang")); });
+    // The item register's imports; the register re-reads its list after a saved import.
+    TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
+    TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");

@@ -390,13 +390,17 @@ bool TfrmData::RecordMatches(const TKwRecord& record) const
     if (m_searchAll)
         return true;
     const TKwDataset* ds = record.dataset();
-    QString joined;
-    joined.reserve(128);
+    // One buffer for every row: the search tests each row of the list.
+    static QString joined;
+    joined.resize(0);
     for (int i = 0; i < ds->fieldCount(); ++i) {
         joined += ds->field(i)->plainText(record.value(i));
-        joined += '|';
+        joined += QLatin1Char('|');
     }
-    return KwSearchUpper(joined).contains(m_searchUpper);
+    for (QChar& c : joined)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return joined.contains(m_searchUpper);
 }
 
 void TfrmData::RunSearch()
@@ -568,7 +572,10 @@ bool TfrmData::ExecPick(const QString& searchText)
         m_searchAll = true;
         Run([this]() { RefreshData(qryDaftar, 2); });
         if (CekHakAkses(FMenuId, THakSet{haTambah}))
-            Run([this]() { InsertExecute(); });
+            Run([this]() {
+                InsertExecute();
+                FocusFirstField();
+            });
     }
     CenterOnMainWindow(this);
     const int result = exec();

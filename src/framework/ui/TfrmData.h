@@ -101,9 +101,10 @@ public:
 
 protected:
     // Hooks.
-    virtual void OnGetTotal();      // fills the footer: "<n> data" by default
-    virtual void PrepareReport();   // report variables and the "Company" dataset
-    virtual void AfterListOpen() {} // once the fields exist (formats are set)
+    virtual void OnGetTotal();        // fills the footer: "<n> data" by default
+    virtual void PrepareReport();     // report variables and the "Company" dataset
+    virtual void AfterListOpen() {}   // once the fields exist (formats are set)
+    virtual void FocusFirstField() {} // a new row was started for "NewData"
     virtual void RefreshExecute();
     virtual void InsertExecute();
     virtual void EditExecute();

@@ -289,6 +289,16 @@ void TfrmDataDtl::InsertExecute()
     qryDaftar->insert();
 }
 
+void TfrmDataDtl::FocusFirstField()
+{
+    for (QWidget* w : m_binder->controls()) {
+        if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(this)) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+
 void TfrmDataDtl::EditExecute()
 {
     TfrmData::EditExecute();

@@ -55,6 +55,7 @@ protected:
     virtual void CancelExecute();
 
     void InsertExecute() override;
+    void FocusFirstField() override;
     void EditExecute() override;
     void UpdateActions() override;
     void ListStateChanged(TKwDataset::State state) override;

@@ -242,9 +242,12 @@ void TfrmImportExcel::ApplySearch()
         m_qryImport->setRecordFilter(TKwRecordFilter());
         return;
     }
-    m_qryImport->setRecordFilter([text](const TKwRecord& r) {
-        for (int i = 0; i < r.fieldCount(); ++i)
-            if (r.value(i).toString().contains(text, Qt::CaseInsensitive))
+    QVector<int> fields; // the imported columns, not the row number
+    for (const QString& c : m_staging->definition().columns)
+        fields << m_qryImport->fieldIndex(c);
+    m_qryImport->setRecordFilter([text, fields](const TKwRecord& r) {
+        for (int i : fields)
+            if (i >= 0 && r.value(i).toString().contains(text, Qt::CaseInsensitive))
                 return true;
         return false;
     });

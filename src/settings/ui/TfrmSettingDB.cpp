@@ -149,7 +149,7 @@ QWidget* TfrmSettingDB::BuildKeterangan()
     int widest = 0;
     for (const QString& line : KeteranganLines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 16);
+    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 28);
     (new QVBoxLayout(box))->addWidget(memKeterangan);
     return box;
 }
@@ -410,10 +410,15 @@ void TfrmSettingDB::btnBackupClick()
 {
     if (!KwDB || !KwDB->Connected())
         return;
+    if (edtDirectory->text().trimmed().isEmpty()) {
+        ShowWarning("Directory harus diisi");
+        edtDirectory->setFocus();
+        return;
+    }
     AddStatus("Mencoba proses backup database....");
     LongStep(btnBackup, [this] {
-        const QString file =
-            DatabaseSetup::BackupFile(edtDirectory->text(), KwDB->Host(), KwDB->Port(), KwDB->Database());
+        const QString file = DatabaseSetup::BackupFile(edtDirectory->text().trimmed(), KwDB->Host(),
+                                                       KwDB->Port(), KwDB->Database());
         try {
             Backup(file, KwDB->Host(), true, KwDB->Port(), KwDB->Database(), KwDB->Password(), KwDB->User(),
                    [this](const QString& step, int percent) { ShowProgress(step, percent); });

@@ -9,9 +9,14 @@ bool DialogMessageService::show(Kind kind, const QString& text)
     QWidget* parent = QApplication::activeWindow();
     const QString title = QApplication::applicationName();
     switch (kind) {
-    case Confirm:
-        return QMessageBox::question(parent, "Konfirmasi", text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+    case Confirm: {
+        QMessageBox box(QMessageBox::Question, "Konfirmasi", text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setButtonText(QMessageBox::Yes, "Ya");
+        box.setButtonText(QMessageBox::No, "Tidak");
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
     case Info:
         QMessageBox::information(parent, title, text);
         return true;

@@ -406,6 +406,39 @@ private slots:
         TKwListReport::SetFactory(nullptr);
     }
 
+    void pickNewDataStartsARow()
+    {
+        auto w = std::make_unique<TfrmTestSatuan>();
+        QWidget* focused = nullptr;
+        TKwDataset::State state = TKwDataset::dsInactive;
+        QTimer::singleShot(0, [&]() {
+            state = w->qryDaftar->state();
+            focused = w->focusWidget();
+            w->reject();
+        });
+        QVERIFY(!w->ExecPick("NewData"));
+        QCOMPARE(state, TKwDataset::dsInsert);
+        QCOMPARE(focused, w->edtKode);
+    }
+
+    void footerPanelsAndTwoLevelTitles()
+    {
+        auto w = openWindow();
+        w->ShowFooter({"satuan", "nosuch"}, {"Jumlah 3", "x"}, {Qt::AlignRight, Qt::AlignLeft});
+        const int col = w->dbgDaftar->columnOfField("satuan");
+        QCOMPARE(w->ftrDaftar->panelText(col), QString("Jumlah 3"));
+        QCOMPARE(w->ftrDaftar->text(), QString("Jumlah 3"));
+        w->ShowFooter({"kode"}, {"3 data"}, {Qt::AlignLeft}, true);
+        QCOMPARE(w->ftrDaftar->singleText(), QString("3 data"));
+        TKwColumn kode("kode", "Kode"), satuan("satuan", "Nama");
+        kode.group = satuan.group = "Satuan";
+        w->dbgDaftar->setColumns(
+            {TKwColumn::Hidden("idsatuan"), kode, satuan, TKwColumn::Check("idsatuan", "Ada")});
+        QVERIFY(!w->dbgDaftar->grab().isNull()); // paints both title levels and the check column
+        QCOMPARE(w->dbgDaftar->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(w->dbgDaftar->horizontalHeader()->sizeHint().height() >= 34);
+    }
+
     void titleClickSortsAndToggles()
     {
         auto w = openWindow();

@@ -1,9 +1,11 @@
 #include "../ImportFixtures.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "app/ui/MenuWindows.h"
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
+#include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestImportExcel : public QObject
@@ -196,6 +199,34 @@ private slots:
         QCOMPARE(KwDB->GetInt("select count(*) from satuan"), before);
     }
 
+    void itemRegisterImportsOpenTheWindow_data()
+    {
+        QTest::addColumn<bool>("warehouses");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("Import Barang") << false << "Tabel barang";
+        QTest::newRow("Import Gudang Barang") << true << "Tabel barang_stok";
+    }
+    void itemRegisterImportsOpenTheWindow()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QFETCH(bool, warehouses);
+        QFETCH(QString, table);
+        RegisterMenuWindows();
+        const std::function<bool()> import =
+            warehouses ? TfrmDataBarang::ImportGudangBarangHook() : TfrmDataBarang::ImportBarangHook();
+        QVERIFY(import);
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* frm = qobject_cast<TfrmImportExcel*>(w); frm && frm->isVisible()) {
+                    shown = frm->lblTabel->text();
+                    QTest::mouseClick(frm->btnBatal, Qt::LeftButton);
+                }
+        });
+        QVERIFY(!import()); // closed without saving: the register keeps its list
+        QCOMPARE(shown, table);
+    }
+
     void clearEmptiesTheStagedRows()
     {
         TOKORA_REQUIRE_SERVER();
@@ -204,6 +235,11 @@ private slots:
         auto frm = open("gudang", &saved);
         chooseAndImport(*frm, msg, xlsx("gudang.xlsx", FixtureRow(8, {QVariant(), "Depan"})));
         QCOMPARE(frm->lblTotal->text(), QString("Total Record : 1"));
+        // The find panel narrows the grid after its delay.
+        QTest::keyClicks(frm->edtCari, "zzz");
+        QTRY_COMPARE(frm->dbgImport->model()->rowCount(), 0);
+        frm->edtCari->clear();
+        QTRY_COMPARE(frm->dbgImport->model()->rowCount(), 1);
         QTest::mouseClick(frm->btnClear, Qt::LeftButton);
         QCOMPARE(frm->lblTotal->text(), QString("Total Record : 0"));
         QVERIFY(frm->edtFile->text().isEmpty());

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "framework/RegisterPeriod.h"
+#include "framework/ui/MenuWindow.h"
+#include "framework/ui/TfrmDataDtl.h"
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QToolButton;
+
+// What makes one document register: its list, its period column, its columns, the lines
+// shown under the current document, its report and its nota. A register is mostly this
+// description; its own document actions come as call-backs (or overrides in a subclass).
+//
+//   TRegisterDef def;
+//   def.caption = "Data Barang Keluar";
+//   def.menuId = 20;
+//   def.menuAction = "_Keluar";
+//   def.listSQL = "select j.*, p.nama namapelanggan from keluar j"
+//                 " left join pelanggan p on p.idpelanggan=j.idpelanggan";
+//   def.dateColumn = "j.tanggal";
+//   def.orderBy = " order by j.tanggal desc, j.nonota desc";
+//   def.columns = {{"nonota", "No.Nota"}, {"tanggal", "Tanggal"}, TKwColumn::Check("posting", "Posting")};
+//   def.keyField = "nonota";
+//   def.linesSQL = "select jd.*, b.nama from keluardetail jd left join barang b on
+//   b.kodebarang=jd.kodebarang"; def.linesLink = "jd.nonota"; def.linesOrder = " order by jd.nourut";
+//   def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
+//   def.reportFile = "DataBarangKeluar.fr3"; def.reportAlias = "Laporan";
+//   def.notaKind = 3;
+//   def.onNew = [](TfrmDataDtlOpt* w) { ShowKeluar(QVariant(), [w] { w->Filter(); }, w); };
+//   ShowRegister(def);
+struct TRegisterDef
+{
+    QString caption;
+    int menuId = 0;
+    QString menuAction;          // the main-window action whose icon the title shows ("_Terima")
+    QString listSQL;             // the header joined with its lookups, without a where clause
+    QString dateColumn;          // the header's date column with its alias ("bl.tanggal")
+    bool dateTimeColumn = false; // the date column holds a time of day too
+    QString orderBy;             // appended after the period condition
+    QVector<TKwColumn> columns;
+    QString keyField;   // the document number in the list ("nofaktur")
+    QString linesSQL;   // the lines of one document, without a where clause
+    QString linesLink;  // the lines' column holding the document number ("bd.nofaktur")
+    QString linesOrder; // appended after the link (" order by bd.nourut")
+    QVector<TKwColumn> lineColumns;
+    QString reportFile; // list report template in the report folder
+    QString reportAlias;
+    int notaKind = 0; // document kind printed by "Cetak Nota"; 0: no reprint
+
+    using Action = std::function<void(class TfrmDataDtlOpt*)>;
+    Action onNew;    // "&Tambah": open the document window for a new document
+    Action onEdit;   // "&Ubah": open it for the current document
+    Action onDelete; // "&Hapus" after the confirmation (default: nothing is deleted)
+    Action onLihat;  // "Lihat Detail"
+};
+
+// The base of every document register: the list of a period's documents with the lines of
+// the current document under it, and at the left a roll-out option panel with the period
+// (two date pickers and buttons moving it by month or day) and a column of action buttons.
+class TfrmDataDtlOpt : public TfrmDataDtl
+{
+    Q_OBJECT
+public:
+    explicit TfrmDataDtlOpt(const TRegisterDef& def = TRegisterDef(), QWidget* parent = nullptr);
+
+    const TRegisterDef& Def() const { return m_def; }
+
+    TRegisterPeriod Period() const;
+    void SetPeriod(const TRegisterPeriod& period);
+    // One of the six period buttons: the period moves, then the list is filtered.
+    void ApplyPeriod(NPeriodAction action);
+    // The list re-read for the period (the "Filter" button); errors are reported.
+    void Filter();
+    // The document number of the current row (null when the list is empty).
+    QVariant CurrentKey() const;
+
+    // Opens or closes the option panel (265 or 22 pixels wide).
+    void SetOptionOpen(bool open);
+    bool OptionOpen() const { return m_optionOpen; }
+
+    void MenuWindowCreated() override;
+
+    // Controls.
+    QWidget* pnlOption = nullptr;
+    QLabel* lblOptionCaption = nullptr; // a click opens or closes the panel
+    QWidget* pnlOptContent = nullptr;
+    QWidget* pnlOptTanggal = nullptr;
+    QDateEdit* dtp1 = nullptr;
+    QDateEdit* dtp2 = nullptr;
+    QToolButton* btnFilter = nullptr;
+    QToolButton* btnPrevMonth = nullptr;
+    QToolButton* btnThisMonth = nullptr;
+    QToolButton* btnNextMonth = nullptr;
+    QToolButton* btnPrevDay = nullptr;
+    QToolButton* btnToday = nullptr;
+    QToolButton* btnNextDay = nullptr;
+    QWidget* pnlOptButton = nullptr;
+    QToolButton* btnOptTambah = nullptr;
+    QToolButton* btnOptLihat = nullptr;
+    QToolButton* btnOptUbah = nullptr;
+    QToolButton* btnOptHapus = nullptr;
+    QToolButton* btnOptReprint = nullptr;
+    QToolButton* btnOptCetak = nullptr;
+    // The lines of the current document.
+    TKwDataset* qryDetail = nullptr;
+    TKwDBGrid* dbgDetail = nullptr;
+
+    // Actions.
+    QAction* _ThisMonth = nullptr;
+    QAction* _PrevMonth = nullptr;
+    QAction* _NextMonth = nullptr;
+    QAction* _Today = nullptr;
+    QAction* _PrevDay = nullptr;
+    QAction* _NextDay = nullptr;
+    QAction* _Filter = nullptr;
+    QAction* _Reprint = nullptr;
+    QAction* _LayoutNota = nullptr;
+
+protected:
+    // The period condition on the date column (FWhereSQL), the list re-read keeping its row.
+    virtual void FilterExecute();
+    // Base: refuses without the print right; with a nota kind prints the current document.
+    virtual void ReprintExecute();
+    virtual void LayoutNotaExecute();
+    // Report variables (company, caption, period, user) and the "Company" dataset.
+    void PrepareReport() override;
+    void UpdateActions() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void InsertExecute() override;
+    void EditExecute() override;
+    // Adds a register's own button under the option buttons.
+    QToolButton* AddOptionButton(QAction* action);
+    // Re-reads the lines of the current document.
+    void ReloadLines(bool force = false);
+
+private:
+    QAction* makeAction(const QString& name, const QString& caption, const QString& hint, int image,
+                        const std::function<void()>& handler);
+    void buildOptionPanel();
+    void buildLines();
+    void printNota(int mode);
+
+    TRegisterDef m_def;
+    bool m_optionOpen = true;
+    QVariant m_linesKey;
+    bool m_linesLoaded = false;
+};
+
+// The show procedure of a register: refuses without the view right on the register's menu
+// entry; reuses an open register of the class or creates one in the MDI frame; the option
+// panel visible, maximized, the current period filtered, shown.
+template <class T>
+T* ShowRegister(
+    int menuId, QAction* action = nullptr, const std::function<T*()>& create = [] { return new T(); })
+{
+    const bool wasOpen = TMdiFrame::FindChild(typeid(T)) != nullptr;
+    T* window = ShowMenuWindow<T>(menuId, action, create);
+    if (!window)
+        return nullptr;
+    window->pnlOption->setVisible(true);
+    window->SetChildWindowState(Qt::WindowMaximized);
+    if (wasOpen)
+        window->Filter();
+    window->show();
+    return window;
+}
+
+// The same for a register that is only its description.
+TfrmDataDtlOpt* ShowRegister(const TRegisterDef& def);

@@ -1,0 +1,276 @@
+#include "FrameworkFixture.h"
+#include "ScriptedMessages.h"
+#include "access/TUser.h"
+#include "framework/ui/TfrmDataDtlOpt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const int MenuKeluar = 20;
+
+// A list report that records what the register prepares instead of showing it.
+class RecordingReport : public TKwListReport
+{
+public:
+    static QStringList names;
+    static QVariantList values;
+    static QStringList datasets;
+    std::function<void()> prepare;
+
+    void SetVariables(const QStringList& n, const QVariantList& v) override
+    {
+        names = n;
+        values = v;
+    }
+    void ClearDatasets() override { datasets.clear(); }
+    void AddDataset(const TKwReportTablePtr& table, const QString& name) override
+    {
+        if (table)
+            datasets << name;
+    }
+    void Preview() override
+    {
+        if (prepare)
+            prepare();
+    }
+    void Design() override {}
+    bool IsShowing() const override { return false; }
+    void ClosePreview() override {}
+};
+QStringList RecordingReport::names;
+QVariantList RecordingReport::values;
+QStringList RecordingReport::datasets;
+
+// An example register: goods out with their lines, declared and nothing more.
+TRegisterDef keluarRegister()
+{
+    TRegisterDef def;
+    def.caption = "Data Barang Keluar";
+    def.menuId = MenuKeluar;
+    def.listSQL = "select j.nonota, j.tanggal, j.posting from keluar j";
+    def.dateColumn = "j.tanggal";
+    def.orderBy = " order by j.tanggal, j.nonota";
+    def.columns = {{"nonota", "No.Nota"}, {"tanggal", "Tanggal"}, TKwColumn::Check("posting", "Posting")};
+    def.keyField = "nonota";
+    def.linesSQL = "select jd.nourut, jd.kodebarang, b.nama, jd.qty from keluardetail jd"
+                   " left join barang b on b.kodebarang=jd.kodebarang";
+    def.linesLink = "jd.nonota";
+    def.linesOrder = " order by jd.nourut";
+    def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
+    def.reportFile = "DataBarangKeluar.fr3";
+    def.reportAlias = "Laporan";
+    def.notaKind = 3;
+    return def;
+}
+
+void setRights(THakSet rights)
+{
+    TUser.clear();
+    TUser.IdUser = 1;
+    TUser.Nama = "Tester";
+    TUser.Akses[MenuKeluar] = rights;
+}
+
+QStringList listedNumbers(TfrmDataDtlOpt* w)
+{
+    QStringList numbers;
+    for (int i = 0; i < w->qryDaftar->recordCount(); ++i)
+        numbers << w->qryDaftar->valueAt(i, w->qryDaftar->fieldIndex("nonota")).toString();
+    return numbers;
+}
+} // namespace
+
+// A register declared in a few lines: the month of the server's date, moving by month and
+// day, the lines of the current document, rights and the report's variables.
+class TestTfrmDataDtlOpt : public QObject
+{
+    Q_OBJECT
+
+    FrameworkFixture m_fx;
+
+    std::unique_ptr<TfrmDataDtlOpt> openRegister()
+    {
+        auto w = std::make_unique<TfrmDataDtlOpt>(keluarRegister());
+        w->show();
+        w->MenuWindowCreated();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QLocale::setDefault(QLocale::c());
+        m_fx.create("register");
+        ExecSQL("INSERT INTO satuan (idsatuan, satuan) VALUES (101, 'PCS')");
+        ExecSQL(
+            "INSERT INTO barang (kodebarang, nama, grup, idsatuan) VALUES ('BRG-A', 'Sabun', 'Stok', 101),"
+            " ('BRG-B', 'Sikat', 'Stok', 101)");
+        ExecSQL(
+            "INSERT INTO keluar (nonota, tanggal) VALUES ('K-0228', '2026-02-28'), ('K-0301', '2026-03-01'),"
+            " ('K-0315', '2026-03-15'), ('K-0331', '2026-03-31'), ('K-0401', '2026-04-01')");
+        ExecSQL("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty) VALUES ('K-0301', 1, 'BRG-A', 3),"
+                " ('K-0301', 2, 'BRG-B', 4), ('K-0331', 1, 'BRG-B', 7)");
+        TKwListReport::SetFactory([](const TKwListReport::Setup& setup) {
+            auto r = std::make_unique<RecordingReport>();
+            r->prepare = setup.onPrepare;
+            return std::unique_ptr<TKwListReport>(std::move(r));
+        });
+    }
+
+    void init()
+    {
+        SetPeriodToday(QDate(2026, 3, 15));
+        setRights(THakSet{haStatus, haTambah, haUbah, haHapus, haCetak});
+    }
+
+    void cleanupTestCase()
+    {
+        SetPeriodToday(QDate());
+        TKwListReport::SetFactory(nullptr);
+        m_fx.drop();
+    }
+
+    void opensOnTheMonthOfTheServerDate()
+    {
+        auto w = openRegister();
+        QCOMPARE(w->windowTitle(), QString("Data Barang Keluar"));
+        QCOMPARE(w->dtp1->date(), QDate(2026, 3, 1));
+        QCOMPARE(w->dtp2->date(), QDate(2026, 3, 31));
+        // Both ends of the period are listed.
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0301", "K-0315", "K-0331"}));
+        QVERIFY(w->pnlOption->isVisible());
+        QVERIFY(!w->pnlButton->isVisible());
+    }
+
+    void buttonsMoveThePeriod_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("previous day from 1 March")
+            << QStringList{"btnPrevDay"} << QDate(2026, 2, 28) << QDate(2026, 2, 28) << QStringList{"K-0228"};
+        QTest::newRow("previous then next day")
+            << QStringList{"btnPrevDay", "btnNextDay"} << QDate(2026, 3, 1) << QDate(2026, 3, 1)
+            << QStringList{"K-0301"};
+        QTest::newRow("next month") << QStringList{"btnNextMonth"} << QDate(2026, 4, 1) << QDate(2026, 4, 30)
+                                    << QStringList{"K-0401"};
+        QTest::newRow("previous month") << QStringList{"btnPrevMonth"} << QDate(2026, 2, 1)
+                                        << QDate(2026, 2, 28) << QStringList{"K-0228"};
+        QTest::newRow("today") << QStringList{"btnToday"} << QDate(2026, 3, 15) << QDate(2026, 3, 15)
+                               << QStringList{"K-0315"};
+        QTest::newRow("back to this month")
+            << QStringList{"btnNextMonth", "btnThisMonth"} << QDate(2026, 3, 1) << QDate(2026, 3, 31)
+            << QStringList{"K-0301", "K-0315", "K-0331"};
+    }
+
+    void buttonsMoveThePeriod()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, listed);
+        auto w = openRegister();
+        for (const QString& name : buttons) {
+            auto* b = w->findChild<QAbstractButton*>(name);
+            QVERIFY2(b, qPrintable(name));
+            b->click();
+        }
+        QCOMPARE(w->dtp1->date(), from);
+        QCOMPARE(w->dtp2->date(), to);
+        QCOMPARE(listedNumbers(w.get()), listed);
+    }
+
+    void typedPeriodIsFilteredByTheFilterButton()
+    {
+        auto w = openRegister();
+        w->dtp1->setDate(QDate(2026, 3, 15));
+        w->dtp2->setDate(QDate(2026, 4, 1));
+        w->btnFilter->click();
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0315", "K-0331", "K-0401"}));
+    }
+
+    void linesFollowTheCurrentDocument()
+    {
+        auto w = openRegister();
+        QCOMPARE(w->qryDaftar->recNo(), 0);
+        QCOMPARE(w->qryDetail->recordCount(), 2);
+        QCOMPARE(w->qryDetail->valueAt(1, w->qryDetail->fieldIndex("nama")).toString(), QString("Sikat"));
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Down);
+        QCOMPARE(w->qryDaftar->recNo(), 1);
+        QCOMPARE(w->qryDetail->recordCount(), 0);
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Down);
+        QCOMPARE(w->qryDetail->recordCount(), 1);
+        QCOMPARE(w->qryDetail->valueAt(0, w->qryDetail->fieldIndex("qty")).toDouble(), 7.0);
+        // A period without documents leaves no lines.
+        w->findChild<QAbstractButton*>("btnNextMonth")->click();
+        w->findChild<QAbstractButton*>("btnNextMonth")->click();
+        QVERIFY(w->qryDaftar->isEmpty());
+        QCOMPARE(w->qryDetail->recordCount(), 0);
+    }
+
+    void reprintFollowsThePrintRight()
+    {
+        setRights(THakSet{haStatus});
+        auto w = openRegister();
+        QVERIFY(w->_Reprint->isVisible());
+        QVERIFY(!w->btnOptReprint->isEnabled());
+        QVERIFY(!w->btnOptCetak->isEnabled());
+        ScriptedMessages messages;
+        w->_Reprint->trigger();
+        QCOMPARE(messages.last(), QString("Anda tidak diperkenankan mengakses menu ini"));
+
+        setRights(THakSet{haStatus, haCetak});
+        auto w2 = std::make_unique<TfrmDataDtlOpt>(keluarRegister());
+        w2->show();
+        w2->MenuWindowCreated();
+        QVERIFY(w2->btnOptReprint->isEnabled());
+        w2->findChild<QAbstractButton*>("btnNextMonth")->click();
+        w2->findChild<QAbstractButton*>("btnNextMonth")->click();
+        QVERIFY(!w2->btnOptReprint->isEnabled()); // an empty list
+    }
+
+    void reportGetsThePeriodAndTheCompanyDataset()
+    {
+        auto w = openRegister();
+        w->btnOptCetak->click();
+        QCOMPARE(RecordingReport::names,
+                 QStringList({"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "Judul", "Tgl1", "Tgl2",
+                              "Tanggal1", "Tanggal2", "NamaUser"}));
+        QCOMPARE(RecordingReport::values.value(3).toString(), QString("Data Barang Keluar"));
+        QCOMPARE(RecordingReport::values.value(4).toDate(), QDate(2026, 3, 1));
+        QCOMPARE(RecordingReport::values.value(7).toDate(), QDate(2026, 3, 31));
+        QCOMPARE(RecordingReport::values.value(8).toString(), QString("Tester"));
+        QCOMPARE(RecordingReport::datasets, QStringList({"Company"}));
+    }
+
+    void optionPanelRollsInAndOut()
+    {
+        auto w = openRegister();
+        QCOMPARE(w->pnlOption->width(), 265);
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
+        QCOMPARE(w->pnlOption->width(), 22);
+        QVERIFY(!w->pnlOptContent->isVisible());
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
+        QCOMPARE(w->pnlOption->width(), 265);
+        QVERIFY(w->btnFilter->isVisible());
+    }
+
+    void showProcedureRefusesWithoutTheViewRight()
+    {
+        setRights(THakSet{});
+        ScriptedMessages messages;
+        QVERIFY(ShowRegister(keluarRegister()) == nullptr);
+        QCOMPARE(messages.last(), QString("Anda tidak diperkenankan mengakses menu ini"));
+    }
+};
+
+QTEST_MAIN(TestTfrmDataDtlOpt)
+#include "tst_tfrmdatadtlopt.moc"
