@@ -9,6 +9,7 @@
 #include "db/SettingStore.h"
 #include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmAbout.h"
+#include "master/ui/MasterWindows.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
@@ -37,6 +38,7 @@ void RegisterMenuWindows()
     // The item register's imports; the register re-reads its list after a saved import.
     TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
     TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
+    RegisterMasterWindows();
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");
