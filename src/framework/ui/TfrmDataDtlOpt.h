@@ -28,7 +28,7 @@ class QToolButton;
 //   b.kodebarang=jd.kodebarang"; def.linesLink = "jd.nonota"; def.linesOrder = " order by jd.nourut";
 //   def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
 //   def.reportFile = "DataBarangKeluar.fr3"; def.reportAlias = "Laporan";
-//   def.notaKind = 3;
+//   def.notaKind = dkBarangKeluar;
 //   def.onNew = [](TfrmDataDtlOpt* w) { ShowKeluar(QVariant(), [w] { w->Filter(); }, w); };
 //   ShowRegister(def);
 struct TRegisterDef

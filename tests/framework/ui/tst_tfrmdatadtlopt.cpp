@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
+#include "db/TypeUnit.h"
 #include "framework/ui/TfrmDataDtlOpt.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ TRegisterDef keluarRegister()
     def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
     def.reportFile = "DataBarangKeluar.fr3";
     def.reportAlias = "Laporan";
-    def.notaKind = 3;
+    def.notaKind = dkBarangKeluar;
     return def;
 }
 
@@ -235,6 +236,21 @@ private slots:
         w2->findChild<QAbstractButton*>("btnNextMonth")->click();
         w2->findChild<QAbstractButton*>("btnNextMonth")->click();
         QVERIFY(!w2->btnOptReprint->isEnabled()); // an empty list
+    }
+
+    void reprintFailureIsAWarning()
+    {
+        const QString savedDir = ReportDir;
+        QTemporaryDir empty;
+        ReportDir = empty.path() + "/"; // the nota template is missing
+        auto w = openRegister();
+        ScriptedMessages messages;
+        w->btnOptReprint->click();
+        ReportDir = savedDir;
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].first, MessageService::Warning);
+        QVERIFY2(messages.last().startsWith("Tidak bisa mencetak nota\r\nPesan kesalahan : "),
+                 qPrintable(messages.last()));
     }
 
     void reportGetsThePeriodAndTheCompanyDataset()
