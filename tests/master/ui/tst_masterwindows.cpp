@@ -12,6 +12,10 @@
 #include "master/ui/TfrmDataTermin.h"
 #include "master/ui/TfrmDataTipe.h"
 #include "master/ui/TfrmDepartemen.h"
+#include "printing/KwCompanyDataset.h"
+#include "printing/ui/KwReportDesignerWindow.h"
+#include "printing/ui/KwReportPreview.h"
+#include "printing/ui/KwReports.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,6 +258,35 @@ private slots:
         QVERIFY(!w->_Edit->isEnabled());
     }
 
+    // Every list template renders the window's rows under its alias, with the company header.
+    void listTemplatesRender()
+    {
+        ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('PCS', 'Pieces'), ('LSN', 'Lusin')");
+        const QDir out(QDir::temp().filePath("tokora_master_reports"));
+        out.mkpath(".");
+        for (const auto& entry : factories()) {
+            auto w = openWindow(entry.first);
+            TKwReport report;
+            report.FileName =
+                QDir(qEnvironmentVariable("TOKORA_SOURCE_DIR")).filePath("report/" + w->Spec().report);
+            QVERIFY2(QFile::exists(report.FileName), qPrintable(report.FileName));
+            report.Alias = w->Spec().alias;
+            report.SetDataset(w->qryDaftar);
+            report.SetVariables({"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "Judul", "NamaUser"},
+                                {"Toko Uji", "Jl. Uji 1", "021-1", w->windowTitle(), "Tester"});
+            report.AddDataset(TKwCompanyDataset::Open({{"NamaPerusahaan", "Toko Uji"},
+                                                       {"AlamatPerusahaan", "Jl. Uji 1"},
+                                                       {"TelpPerusahaan", "021-1"}}),
+                              "Company");
+            const auto renderer = report.MakeRenderer();
+            QVERIFY(renderer->generate()->pageCount() >= 1);
+            if (entry.first == "TfrmDataSatuan") {
+                renderer->toPdf(out.filePath("DataSatuan.pdf"));
+                QVERIFY(QFileInfo(out.filePath("DataSatuan.pdf")).size() > 0);
+            }
+        }
+    }
+
     // --- units: a duplicate code -----------------------------------------------------------
 
     void duplicateUnitCodeStaysInAddMode()
@@ -267,8 +300,9 @@ private slots:
         fill(w->FieldControl("kode"), "DUS");
         fill(w->FieldControl("satuan"), "Dus besar");
         w->btnPost->click();
-        QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"),
-                 qPrintable(messages.texts().join("; ") + " state " + QString::number(w->qryDaftar->state())));
+        QVERIFY2(
+            messages.last().startsWith("Terjadi duplikasi data"),
+            qPrintable(messages.texts().join("; ") + " state " + QString::number(w->qryDaftar->state())));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl("kode"))->text(), QString("DUS"));
         QCOMPARE(scalar("select count(*) from satuan where kode='DUS'").toInt(), 1);
