@@ -66,6 +66,23 @@ QVariant typedDecimal(const QString& text, const QString& caption)
     return d.toString();
 }
 
+// Ends the add or change of a row without writing it. With a grid following the dataset,
+// removing a new row would move the grid's current row and post the row on the way; the
+// controls catch up once the row is gone.
+void CancelRow(TKwDataset* ds)
+{
+    if (!ds || !ds->isEditing())
+        return;
+    ds->disableControls();
+    try {
+        ds->cancel();
+    } catch (...) {
+        ds->enableControls();
+        throw;
+    }
+    ds->enableControls();
+}
+
 } // namespace
 
 TItemPickers& ItemPickers()
@@ -329,8 +346,7 @@ void TfrmTambahBarang::LoadDetail(const QString& kodebarang)
 
 void TfrmTambahBarang::reopen(TKwDataset* ds)
 {
-    if (ds->isEditing())
-        ds->cancel();
+    CancelRow(ds);
     RefreshData(ds, ds->isActive() ? 0 : 2);
 }
 
@@ -438,7 +454,7 @@ void TfrmTambahBarang::ChooseConversionUnit()
     if (!ItemPickers().satuan(qrySatuan->fieldByName("satuan_konv")->asString(), chosen) ||
         chosen.id.isNull()) {
         if (qrySatuan->isEditing())
-            qrySatuan->cancel();
+            CancelRow(qrySatuan);
         return;
     }
     if (!qrySatuan->isEditing())
@@ -457,7 +473,7 @@ void TfrmTambahBarang::ChooseConversionUnit()
 void TfrmTambahBarang::DeleteConversion()
 {
     if (qrySatuan->isEditing()) {
-        qrySatuan->cancel();
+        CancelRow(qrySatuan);
         return;
     }
     if (qrySatuan->isEmpty())
@@ -486,7 +502,7 @@ void TfrmTambahBarang::ChooseWarehouse()
     TItemPick chosen;
     if (!ItemPickers().gudang((*qryGudang)["asalgudang"].asString(), chosen) || chosen.id.isNull()) {
         if (qryGudang->isEditing()) {
-            qryGudang->cancel();
+            CancelRow(qryGudang);
             throw EAbort();
         }
         return;
@@ -509,7 +525,7 @@ void TfrmTambahBarang::DeleteWarehouse()
         return;
     }
     if (qryGudang->isEditing()) {
-        qryGudang->cancel();
+        CancelRow(qryGudang);
         return;
     }
     qryGudang->remove();
@@ -553,7 +569,7 @@ void TfrmTambahBarang::ChoosePriceUnit()
 void TfrmTambahBarang::DeletePrice()
 {
     if (qryHarga->isEditing()) {
-        qryHarga->cancel();
+        CancelRow(qryHarga);
         return;
     }
     if (qryHarga->isEmpty())
@@ -605,6 +621,11 @@ void TfrmTambahBarang::btnSimpanClick()
     accept();
 }
 
+void CancelItemRow(TKwDataset* list)
+{
+    CancelRow(list);
+}
+
 void ShowTambahBarang(TKwDataset* list, bool isNew, const std::function<void()>& afterClose)
 {
     try {
@@ -612,12 +633,11 @@ void ShowTambahBarang(TKwDataset* list, bool isNew, const std::function<void()>&
         TfrmTambahBarang editor;
         editor.Open(list, isNew);
         const int result = editor.exec();
-        if (result != QDialog::Accepted && list->isEditing())
-            list->cancel();
+        if (result != QDialog::Accepted)
+            CancelItemRow(list);
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
-        if (list->isEditing())
-            list->cancel();
+        CancelItemRow(list);
         ShowDBError(nullptr, e);
     }
     if (afterClose)

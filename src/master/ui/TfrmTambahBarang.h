@@ -124,6 +124,10 @@ private:
     bool m_switching = false;
 };
 
+// Ends the add or change of the register's row without writing it (closing the editor
+// without saving).
+void CancelItemRow(TKwDataset* list);
+
 // Opens the editor modally on the register's list (a new row or the current one) after the
 // rights test of Barang; `afterClose` runs whenever the editor closes, saved or not.
 void ShowTambahBarang(TKwDataset* list, bool isNew, const std::function<void()>& afterClose);
