@@ -7,6 +7,7 @@
 #include "db/SettingStore.h"
 #include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmAbout.h"
+#include "master/ui/MasterWindows.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
@@ -34,4 +35,5 @@ void RegisterMenuWindows()
     // The item register's imports; the register re-reads its list after a saved import.
     TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
     TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
+    RegisterMasterWindows();
 }
