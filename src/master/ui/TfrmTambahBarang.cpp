@@ -8,6 +8,11 @@
 #include "framework/ui/KwDBGrid.h"
 #include "framework/ui/KwDataBinder.h"
 #include "master/ItemStore.h"
+#include "master/ui/TfrmDataGudang.h"
+#include "master/ui/TfrmDataKategoriBarang.h"
+#include "master/ui/TfrmDataMerk.h"
+#include "master/ui/TfrmDataSatuan.h"
+#include "master/ui/TfrmDataTipe.h"
 #include "util/Decimal.h"
 #include "util/KwFunctions.h"
 #include "util/ui/KwComponents.h"
@@ -85,9 +90,52 @@ void CancelRow(TKwDataset* ds)
 
 } // namespace
 
+namespace {
+
+// The master windows' choosers, handing back key and name.
+template <class TData, class TCari, class TRead> TItemPicker Chooser(TCari cari, TRead read)
+{
+    return [cari, read](const QString& searchText, TItemPick& chosen) {
+        TData data;
+        if (!cari(searchText, data) || read(data).id.isNull())
+            return false;
+        chosen = read(data);
+        return true;
+    };
+}
+
+TItemPickers MasterPickers()
+{
+    TItemPickers p;
+    p.satuan = Chooser<TDataSatuan>([](const QString& t, TDataSatuan& d) { return CariSatuan(t, d); },
+                                    [](const TDataSatuan& d) {
+                                        return TItemPick{d.idsatuan, d.satuan};
+                                    });
+    p.kategori = Chooser<TDataKategoriBarang>(
+        [](const QString& t, TDataKategoriBarang& d) { return CariKategori(t, QString(), d); },
+        [](const TDataKategoriBarang& d) {
+            return TItemPick{d.idkategori, d.kategori};
+        });
+    p.merk = Chooser<TDataMerk>([](const QString& t, TDataMerk& d) { return CariMerk(t, d); },
+                                [](const TDataMerk& d) {
+                                    return TItemPick{d.idmerk, d.merk};
+                                });
+    p.tipe = Chooser<TDataTipe>([](const QString& t, TDataTipe& d) { return CariTipe(t, d); },
+                                [](const TDataTipe& d) {
+                                    return TItemPick{d.idtipe, d.tipe};
+                                });
+    p.gudang = Chooser<TDataGudang>([](const QString& t, TDataGudang& d) { return CariGudang(t, d); },
+                                    [](const TDataGudang& d) {
+                                        return TItemPick{d.idgudang, d.asalgudang};
+                                    });
+    return p;
+}
+
+} // namespace
+
 TItemPickers& ItemPickers()
 {
-    static TItemPickers pickers;
+    static TItemPickers pickers = MasterPickers();
     return pickers;
 }
 

@@ -25,8 +25,8 @@ struct TItemPick
 };
 using TItemPicker = std::function<bool(const QString& searchText, TItemPick& chosen)>;
 
-// The choosers the item editor opens (units, categories, brands, types, warehouses). The
-// master windows connect them; a test may answer them.
+// The choosers the item editor opens (units, categories, brands, types, warehouses): the
+// master windows' pick functions; a test may answer them instead.
 struct TItemPickers
 {
     TItemPicker satuan;
