@@ -18,7 +18,7 @@
 class ItemDatabase
 {
 public:
-    explicit ItemDatabase(const QString& prefix)
+    explicit ItemDatabase(const QString& prefix, bool withItems = true)
     {
         name = prefix + "_" + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
         TestServer::dropDatabase(name);
@@ -30,7 +30,8 @@ public:
         TUser.clear();
         TUser.IdUser = 1;
         TUser.Nama = "Tester";
-        fill();
+        if (withItems)
+            fill();
     }
     ~ItemDatabase()
     {

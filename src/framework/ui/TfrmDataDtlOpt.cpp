@@ -12,6 +12,7 @@
 #include "util/KwFunctions.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,14 +106,14 @@ void TfrmDataDtlOpt::buildOptionPanel()
     auto* outer = new QVBoxLayout(pnlOption);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(4);
-    btnOptionCaption = new QToolButton(pnlOption);
-    btnOptionCaption->setObjectName("btnOptionCaption");
-    btnOptionCaption->setText("Klik untuk menyembunyikan/menampilkan pilihan >>>");
-    btnOptionCaption->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnOptionCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    btnOptionCaption->setFocusPolicy(Qt::NoFocus);
-    connect(btnOptionCaption, &QToolButton::clicked, this, [this] { SetOptionOpen(!m_optionOpen); });
-    outer->addWidget(btnOptionCaption);
+    lblOptionCaption = new QLabel("Klik untuk menyembunyikan/menampilkan pilihan >>>", pnlOption);
+    lblOptionCaption->setObjectName("lblOptionCaption");
+    lblOptionCaption->setWordWrap(true);
+    lblOptionCaption->setCursor(Qt::PointingHandCursor);
+    lblOptionCaption->setFrameShape(QFrame::StyledPanel);
+    lblOptionCaption->setToolTip(lblOptionCaption->text());
+    lblOptionCaption->installEventFilter(this);
+    outer->addWidget(lblOptionCaption);
 
     pnlOptContent = new QWidget(pnlOption);
     pnlOptContent->setObjectName("pnlOptContent");
@@ -131,23 +132,24 @@ void TfrmDataDtlOpt::buildOptionPanel()
     lblSampai->setBuddy(dtp2);
     btnFilter = toolButton(pnlOptTanggal, _Filter, "btnFilter", Qt::ToolButtonTextUnderIcon);
     btnFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    tanggal->addWidget(lblDari, 0, 0);
-    tanggal->addWidget(dtp1, 0, 1, 1, 2);
-    tanggal->addWidget(lblSampai, 1, 0);
-    tanggal->addWidget(dtp2, 1, 1, 1, 2);
-    tanggal->addWidget(btnFilter, 0, 3, 2, 1);
+    btnFilter->setFixedWidth(52);
+    tanggal->addWidget(lblDari, 0, 0, 1, 3);
+    tanggal->addWidget(dtp1, 1, 0, 1, 3);
+    tanggal->addWidget(lblSampai, 2, 0, 1, 3);
+    tanggal->addWidget(dtp2, 3, 0, 1, 3);
+    tanggal->addWidget(btnFilter, 0, 3, 4, 1);
     btnPrevMonth = toolButton(pnlOptTanggal, _PrevMonth, "btnPrevMonth", Qt::ToolButtonIconOnly);
     btnThisMonth = toolButton(pnlOptTanggal, _ThisMonth, "btnThisMonth", Qt::ToolButtonTextBesideIcon);
     btnNextMonth = toolButton(pnlOptTanggal, _NextMonth, "btnNextMonth", Qt::ToolButtonIconOnly);
     btnPrevDay = toolButton(pnlOptTanggal, _PrevDay, "btnPrevDay", Qt::ToolButtonIconOnly);
     btnToday = toolButton(pnlOptTanggal, _Today, "btnToday", Qt::ToolButtonTextBesideIcon);
     btnNextDay = toolButton(pnlOptTanggal, _NextDay, "btnNextDay", Qt::ToolButtonIconOnly);
-    tanggal->addWidget(btnPrevMonth, 2, 0);
-    tanggal->addWidget(btnThisMonth, 2, 1, 1, 2);
-    tanggal->addWidget(btnNextMonth, 2, 3);
-    tanggal->addWidget(btnPrevDay, 3, 0);
-    tanggal->addWidget(btnToday, 3, 1, 1, 2);
-    tanggal->addWidget(btnNextDay, 3, 3);
+    tanggal->addWidget(btnPrevMonth, 4, 0);
+    tanggal->addWidget(btnThisMonth, 4, 1, 1, 2);
+    tanggal->addWidget(btnNextMonth, 4, 3);
+    tanggal->addWidget(btnPrevDay, 5, 0);
+    tanggal->addWidget(btnToday, 5, 1, 1, 2);
+    tanggal->addWidget(btnNextDay, 5, 3);
     content->addWidget(pnlOptTanggal);
 
     pnlOptButton = new QWidget(pnlOptContent);
@@ -199,9 +201,17 @@ void TfrmDataDtlOpt::SetOptionOpen(bool open)
     m_optionOpen = open;
     pnlOptContent->setVisible(open);
     pnlOption->setFixedWidth(open ? OptionOpenWidth : OptionClosedWidth);
-    btnOptionCaption->setToolButtonStyle(open ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    btnOptionCaption->setIcon(ButtonImages::icon(open ? biSebelum : biBerikut));
-    btnOptionCaption->setToolTip(btnOptionCaption->text());
+    lblOptionCaption->setText(open ? QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>")
+                                   : QStringLiteral(">"));
+}
+
+bool TfrmDataDtlOpt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblOptionCaption && event->type() == QEvent::MouseButtonRelease) {
+        SetOptionOpen(!m_optionOpen);
+        return true;
+    }
+    return TfrmDataDtl::eventFilter(watched, event);
 }
 
 QToolButton* TfrmDataDtlOpt::AddOptionButton(QAction* action)

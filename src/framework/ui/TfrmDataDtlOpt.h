@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDateEdit;
+class QLabel;
 class QToolButton;
 
 // What makes one document register: its list, its period column, its columns, the lines
@@ -27,7 +28,7 @@ class QToolButton;
 //   b.kodebarang=jd.kodebarang"; def.linesLink = "jd.nonota"; def.linesOrder = " order by jd.nourut";
 //   def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
 //   def.reportFile = "DataBarangKeluar.fr3"; def.reportAlias = "Laporan";
-//   def.notaKind = 3;
+//   def.notaKind = dkBarangKeluar;
 //   def.onNew = [](TfrmDataDtlOpt* w) { ShowKeluar(QVariant(), [w] { w->Filter(); }, w); };
 //   ShowRegister(def);
 struct TRegisterDef
@@ -84,7 +85,7 @@ public:
 
     // Controls.
     QWidget* pnlOption = nullptr;
-    QToolButton* btnOptionCaption = nullptr;
+    QLabel* lblOptionCaption = nullptr; // a click opens or closes the panel
     QWidget* pnlOptContent = nullptr;
     QWidget* pnlOptTanggal = nullptr;
     QDateEdit* dtp1 = nullptr;
@@ -127,6 +128,7 @@ protected:
     // Report variables (company, caption, period, user) and the "Company" dataset.
     void PrepareReport() override;
     void UpdateActions() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void InsertExecute() override;
     void EditExecute() override;
     // Adds a register's own button under the option buttons.

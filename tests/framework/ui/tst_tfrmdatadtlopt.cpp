@@ -1,11 +1,13 @@
 #include "FrameworkFixture.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
+#include "db/TypeUnit.h"
 #include "framework/ui/TfrmDataDtlOpt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -63,7 +65,7 @@ TRegisterDef keluarRegister()
     def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
     def.reportFile = "DataBarangKeluar.fr3";
     def.reportAlias = "Laporan";
-    def.notaKind = 3;
+    def.notaKind = dkBarangKeluar;
     return def;
 }
 
@@ -236,6 +238,21 @@ private slots:
         QVERIFY(!w2->btnOptReprint->isEnabled()); // an empty list
     }
 
+    void reprintFailureIsAWarning()
+    {
+        const QString savedDir = ReportDir;
+        QTemporaryDir empty;
+        ReportDir = empty.path() + "/"; // the nota template is missing
+        auto w = openRegister();
+        ScriptedMessages messages;
+        w->btnOptReprint->click();
+        ReportDir = savedDir;
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].first, MessageService::Warning);
+        QVERIFY2(messages.last().startsWith("Tidak bisa mencetak nota\r\nPesan kesalahan : "),
+                 qPrintable(messages.last()));
+    }
+
     void reportGetsThePeriodAndTheCompanyDataset()
     {
         auto w = openRegister();
@@ -254,10 +271,10 @@ private slots:
     {
         auto w = openRegister();
         QCOMPARE(w->pnlOption->width(), 265);
-        w->btnOptionCaption->click();
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 22);
         QVERIFY(!w->pnlOptContent->isVisible());
-        w->btnOptionCaption->click();
+        QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 265);
         QVERIFY(w->btnFilter->isVisible());
     }

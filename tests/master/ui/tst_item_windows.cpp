@@ -2,8 +2,10 @@
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 #include "framework/ui/KwDatasetModel.h"
+#include "master/ItemStore.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmTambahBarang.h"
+#include "printing/KwReportRenderer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,6 +80,27 @@ private slots:
         QVERIFY(w->qryDaftar->locate("kodebarang", "A"));
         QCOMPARE(w->qryStok->recordCount(), 2);
         QCOMPARE(w->dbgStok->model()->index(0, 0).data().toString(), QString("Gudang Satu"));
+    }
+
+    // The register's template prints the report rows, one per warehouse of each item.
+    void reportTemplateRenders()
+    {
+        auto w = openRegister();
+        RefreshData(w->qryReport, 2);
+        QVERIFY(w->qryReport->recordCount() > 6);
+        TKwReportInput input;
+        input.main = TKwReportTable::fromDataset(*w->qryReport);
+        input.alias = "Barang";
+        input.variables.SetVariables({"NamaPerusahaan", "Judul", "NamaUser"},
+                                     {"Toko Uji", "Daftar Barang", "Tester"});
+        const QString file = qEnvironmentVariable("TOKORA_SOURCE_DIR") + "/report/DataBarang.fr3";
+        try {
+            TKwReportRenderer renderer(TKwReportTemplate::load(file), input);
+            const auto document = renderer.generate();
+            QVERIFY(document->pageCount() >= 1);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
     }
 
     void stockFilter()
