@@ -1,5 +1,7 @@
 #include "app/ui/MenuWindows.h"
 
+#include "access/ui/TfrmDataUser.h"
+#include "access/ui/TfrmDataUserLevel.h"
 #include "access/ui/TfrmGantiPassword.h"
 #include "access/ui/TfrmLogin.h"
 #include "app/ui/TfrmMenuUtama.h"
@@ -11,6 +13,7 @@
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
+#include "settings/ui/TfrmSettingProgram.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
 // its windows here:
@@ -36,4 +39,9 @@ void RegisterMenuWindows()
     TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
     TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
     RegisterMasterWindows();
+
+    // Users, levels and the program settings.
+    MenuWindows::registerChild<TfrmDataUser>("_User");
+    MenuWindows::registerChild<TfrmDataUserLevel>("_UserLevel");
+    MenuWindows::registerCommand("_Setting", [] { ShowSettingProgram(frmMenuUtama); });
 }
