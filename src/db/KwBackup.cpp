@@ -1,6 +1,7 @@
 #include "db/KwBackup.h"
 
 #include "db/KwDBModule.h"
+#include "util/KwContainer.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -82,8 +84,9 @@ private:
 };
 
 // One run of a command-line tool with the password in its environment. An input file is
-// fed to the tool's standard input in chunks, so the share already sent is known. The event
-// loop keeps running (without user input) until the tool ends.
+// fed to the tool's standard input in chunks, so the share already sent is known; the
+// tool's standard output goes to a sink chunk by chunk as it arrives (or is dropped). The
+// event loop keeps running (without user input) until the tool ends.
 class ToolRun
 {
 public:
@@ -96,6 +99,16 @@ public:
         m_process.setProgram(program);
         m_process.setArguments(arguments);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+    }
+
+    // Hands every piece of the tool's standard output to sink while the tool runs. A sink
+    // that throws stops the tool; Run() then raises that error.
+    void SetOutput(const std::function<void(const QByteArray&)>& sink)
+    {
+        m_sink = sink;
+        m_process.setStandardOutputFile(QString());
+        m_process.setReadChannel(QProcess::StandardOutput);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { Drain(); });
     }
 
     // Runs the tool; a tool that cannot start or ends with an error raises EKwError.
@@ -122,6 +135,9 @@ public:
         m_process.start();
         if (m_process.state() != QProcess::NotRunning)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
+        Drain();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
         if (m_process.error() == QProcess::FailedToStart)
             RaiseError("Program " + m_program + " tidak dapat dijalankan: " + m_process.errorString());
         const QString errors = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
@@ -134,6 +150,19 @@ public:
     }
 
 private:
+    void Drain()
+    {
+        if (!m_sink || m_failure)
+            return;
+        try {
+            while (m_process.bytesAvailable() > 0)
+                m_sink(m_process.read(ChunkSize));
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_process.kill();
+        }
+    }
+
     // Keeps a few chunks in the pipe; closes it once the whole file is sent.
     void Feed()
     {
@@ -155,6 +184,8 @@ private:
     QFile m_input;
     bool m_closed = false;
     std::function<void(int)> m_sent;
+    std::function<void(const QByteArray&)> m_sink;
+    std::exception_ptr m_failure;
 };
 
 // A private working folder inside TempDir(), removed with its content at the end.
@@ -246,24 +277,39 @@ void PrepareDump(const QString& source, const QString& target, const QString& sh
 bool Backup(const QString& file, const QString& host, bool compress, int port, const QString& database,
             const QString& password, const QString& user, const BackupProgress& progress)
 {
-    WorkFolder work;
-    // Uncompressed, the dump is written beside its final name and renamed once complete.
-    const QString dump = compress ? work.file(BackupMemberName()) : file + ".part";
-    RemoveLater cleanup{dump};
     QStringList args = ConnectionArguments(host, port, user);
     args << "--routines"
          << "--quick"
          << "--single-transaction"
-         << "--skip-comments"
-         << "--result-file=" + QDir::toNativeSeparators(dump) << database;
+         << "--skip-comments";
     Report(progress, "Membuat dump database...");
-    ToolRun("mysqldump", args, password).Run();
-    if (QFileInfo(dump).size() == 0)
-        RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
     if (compress) {
-        WaitCursor cursor;
-        CompressFiles({dump}, file + ".kwb", Percentages(progress, "Memadatkan file backup..."));
+        // The dump is packed while mysqldump writes it; the container appears only once the
+        // tool has ended well and the stream is complete.
+        KwContainerWriter writer(file + ".kwb");
+        writer.beginMember(BackupMemberName());
+        ToolRun run("mysqldump", args << database, password);
+        qint64 reported = 0;
+        run.SetOutput([&](const QByteArray& chunk) {
+            writer.write(chunk);
+            if (progress && writer.memberSize() - reported >= 8 * ChunkSize) {
+                reported = writer.memberSize();
+                progress("Membuat dump database...", -1);
+            }
+        });
+        run.Run();
+        if (writer.memberSize() == 0)
+            RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
+        Report(progress, "Memadatkan file backup...", 100);
+        writer.commit();
     } else {
+        // Uncompressed, the dump is written beside its final name and renamed once complete.
+        const QString dump = file + ".part";
+        RemoveLater cleanup{dump};
+        args << "--result-file=" + QDir::toNativeSeparators(dump) << database;
+        ToolRun("mysqldump", args, password).Run();
+        if (QFileInfo(dump).size() == 0)
+            RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
         QFile::remove(file);
         if (!QFile::rename(dump, file))
             RaiseError("File backup " + file + " tidak dapat ditulis.");

@@ -19,7 +19,8 @@
 using BackupProgress = std::function<void(const QString& step, int percent)>;
 
 // file + ".kwb" (compress) or file itself (no compress) receives the dump of database.
-// Compressed, the dump is the container's only member "backupdatabase.sql". The target
+// Compressed, the dump is the container's only member "backupdatabase.sql", packed from
+// mysqldump's output while the tool runs (no working copy of the dump). The target
 // appears only once it is complete: a failed dump leaves no file and an existing one as it
 // was. Returns true.
 bool Backup(const QString& file, const QString& host, bool compress, int port, const QString& database,

@@ -272,3 +272,116 @@ void KwContainer::extract(QIODevice& in, const QString& folder, const KwProgress
         extractMember(in, folder, name, size, progress);
     }
 }
+
+KwContainerWriter::KwContainerWriter(const QString& target)
+    : m_out(new QSaveFile(target)), m_buffer(kChunk, Qt::Uninitialized)
+{
+    if (!m_out->open(QIODevice::WriteOnly)) {
+        const QString error = m_out->errorString();
+        delete m_out;
+        throw EKwError(QStringLiteral("File %1 tidak dapat dibuat: %2").arg(target, error));
+    }
+    writeUInt32(*m_out, 0);
+}
+
+KwContainerWriter::~KwContainerWriter()
+{
+    if (m_z) {
+        deflateEnd(m_z);
+        delete m_z;
+    }
+    // Not committed: QSaveFile drops what was written.
+    delete m_out;
+}
+
+void KwContainerWriter::failed() const
+{
+    throw EKwError(
+        QStringLiteral("File %1 tidak dapat ditulis: %2").arg(m_out->fileName(), m_out->errorString()));
+}
+
+void KwContainerWriter::beginMember(const QString& name)
+{
+    if (m_z)
+        endMember();
+    const QString problem = KwContainer::nameProblem(name);
+    if (!problem.isEmpty())
+        throw EKwError(QStringLiteral("Isi file backup tidak dapat dikemas: %1.").arg(problem));
+    const QByteArray bytes = encodeName(name);
+    writeUInt32(*m_out, static_cast<quint32>(bytes.size()));
+    m_out->write(bytes);
+    m_sizePos = m_out->pos();
+    writeUInt32(*m_out, 0);
+    m_z = new z_stream{};
+    if (deflateInit(m_z, Z_BEST_COMPRESSION) != Z_OK) {
+        delete m_z;
+        m_z = nullptr;
+        throw EKwError(QStringLiteral("Pemampat data tidak dapat disiapkan."));
+    }
+    m_memberSize = 0;
+    ++m_count;
+}
+
+void KwContainerWriter::deflateInput(int flush)
+{
+    do {
+        m_z->next_out = reinterpret_cast<Bytef*>(m_buffer.data());
+        m_z->avail_out = static_cast<uInt>(kChunk);
+        deflate(m_z, flush);
+        const qint64 produced = kChunk - m_z->avail_out;
+        if (m_out->write(m_buffer.constData(), produced) != produced)
+            failed();
+    } while (m_z->avail_out == 0);
+}
+
+void KwContainerWriter::write(const char* data, qint64 size)
+{
+    if (!m_z)
+        throw EKwError(QStringLiteral("Data dikemas tanpa nama isi."));
+    if (m_memberSize + size > 0xFFFFFFFFLL)
+        throw EKwError(
+            QStringLiteral("Data %1 terlalu besar untuk dikemas (lebih dari 4 GB).").arg(m_out->fileName()));
+    m_memberSize += size;
+    // zlib takes at most 4 GB at once; its output does not depend on how the input is cut.
+    while (size > 0) {
+        const qint64 part = qMin<qint64>(size, kChunk * 16);
+        m_z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_z->avail_in = static_cast<uInt>(part);
+        deflateInput(Z_NO_FLUSH);
+        data += part;
+        size -= part;
+    }
+}
+
+void KwContainerWriter::endMember()
+{
+    if (!m_z)
+        return;
+    m_z->next_in = nullptr;
+    m_z->avail_in = 0;
+    deflateInput(Z_FINISH);
+    deflateEnd(m_z);
+    delete m_z;
+    m_z = nullptr;
+    const qint64 end = m_out->pos();
+    if (!m_out->seek(m_sizePos))
+        failed();
+    writeUInt32(*m_out, static_cast<quint32>(m_memberSize));
+    if (!m_out->seek(end))
+        failed();
+}
+
+void KwContainerWriter::commit()
+{
+    endMember();
+    if (m_count == 0)
+        throw EKwError(QStringLiteral("File %1 tidak berisi apa pun.").arg(m_out->fileName()));
+    const qint64 end = m_out->pos();
+    if (!m_out->seek(0))
+        failed();
+    writeUInt32(*m_out, m_count);
+    if (!m_out->seek(end))
+        failed();
+    if (!m_out->commit())
+        failed();
+}

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QIODevice;
+class QSaveFile;
+struct z_stream_s;
 
 // Called every 64 KB with the bytes handled so far and the total (for a progress bar). It may
 // throw EAbort to stop: a container being written is then not created, and an expansion keeps
@@ -34,4 +36,36 @@ public:
 
     // Why a stored member name is refused (empty when it is a plain file name).
     static QString nameProblem(const QString& name);
+};
+
+// Writes a container whose members arrive piece by piece (a dump read from a running tool),
+// byte for byte as KwContainer::compress would write the same files. The count and each
+// member's size are reserved and filled in once known. The target appears only on commit();
+// destroyed without it, nothing is written and an existing target stays as it was.
+class KwContainerWriter
+{
+public:
+    explicit KwContainerWriter(const QString& target);
+    ~KwContainerWriter();
+    KwContainerWriter(const KwContainerWriter&) = delete;
+    KwContainerWriter& operator=(const KwContainerWriter&) = delete;
+
+    void beginMember(const QString& name);
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    // Bytes given to the open (or last) member so far.
+    qint64 memberSize() const { return m_memberSize; }
+    void endMember();
+    void commit();
+
+private:
+    void deflateInput(int flush);
+    [[noreturn]] void failed() const;
+
+    QSaveFile* m_out;
+    struct z_stream_s* m_z = nullptr;
+    QByteArray m_buffer;
+    qint64 m_sizePos = -1;
+    qint64 m_memberSize = 0;
+    quint32 m_count = 0;
 };

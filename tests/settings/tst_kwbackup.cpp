@@ -306,7 +306,7 @@ private slots:
         const QString script = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + log +
                                "'\necho \"MYSQL_PWD=$MYSQL_PWD\" >> '" + log +
                                "'\nfor a in \"$@\"; do case \"$a\" in --result-file=*) echo 'SELECT 1;' > "
-                               "\"${a#--result-file=}\";; esac; done\n";
+                               "\"${a#--result-file=}\";; esac; done\necho 'SELECT 1;'\n";
         writeFile(bin + "/mysqldump", script.toUtf8());
         QFile(bin + "/mysqldump").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QByteArray oldPath = qgetenv("PATH");
@@ -320,6 +320,31 @@ private slots:
         QVERIFY(lines.contains("--port=3307"));
         QVERIFY(lines.contains("--user=kasir"));
         QCOMPARE(lines.first(), QString("--no-defaults"));
+    }
+
+    // A dump that breaks off after writing part of its output leaves no container behind.
+    void dumpFailingMidwayLeavesNoFile()
+    {
+        const QString bin = path("bin_putus");
+        QVERIFY(QDir().mkpath(bin));
+        writeFile(bin + "/mysqldump",
+                  "#!/bin/sh\nhead -c 3000000 /dev/zero | tr '\\0' 'x'\necho 'putus' >&2\nexit 2\n");
+        QFile(bin + "/mysqldump").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString target = path("putus.sql.kwb");
+        writeFile(target, "lama");
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+        QString error;
+        try {
+            Backup(path("putus.sql"), "localhost", true, 3307, "db", "x", "kasir");
+        } catch (const EKwError& e) {
+            error = e.message();
+        }
+        qputenv("PATH", oldPath);
+        QVERIFY2(error.contains("mysqldump") && error.contains("putus"), qPrintable(error));
+        QCOMPARE(readFile(target), QByteArray("lama"));
+        QCOMPARE(QDir(path(".")).entryList({"putus*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"putus.sql.kwb"});
     }
 
     void adminBackupAndRestore()

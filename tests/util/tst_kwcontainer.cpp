@@ -118,6 +118,73 @@ private slots:
                  container({{"backupdatabase.sql", dump}, {"kosong.txt", {}}}));
     }
 
+    // Deflate fed in pieces of any size without flushing gives the one-shot stream, which is
+    // what lets a backup be packed while the dump is still running.
+    void chunkedDeflateEqualsOneShot_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::newRow("7 bytes") << 7;
+        QTest::newRow("4093") << 4093;
+        QTest::newRow("64 KB") << 65536;
+        QTest::newRow("1 MB + 1") << (1 << 20) + 1;
+    }
+    void chunkedDeflateEqualsOneShot()
+    {
+        QFETCH(int, piece);
+        const QByteArray data = mixedData(piece < 100 ? 300 * 1000 : 5 * 1000 * 1000);
+        z_stream z{};
+        QCOMPARE(deflateInit(&z, 9), Z_OK);
+        QByteArray out;
+        QByteArray buffer(1000, '\0');
+        for (int at = 0; at <= data.size(); at += piece) {
+            const int n = qMin(piece, data.size() - at);
+            const int flush = at + n >= data.size() ? Z_FINISH : Z_NO_FLUSH;
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + at));
+            z.avail_in = static_cast<uInt>(n);
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+                z.avail_out = static_cast<uInt>(buffer.size());
+                deflate(&z, flush);
+                out.append(buffer.constData(), buffer.size() - static_cast<int>(z.avail_out));
+            } while (z.avail_out == 0);
+            if (flush == Z_FINISH)
+                break;
+        }
+        deflateEnd(&z);
+        QCOMPARE(out, zlibLevel9(data));
+    }
+
+    void streamingWriterMatchesTheFormat()
+    {
+        QTemporaryDir dir;
+        const QByteArray dump = mixedData(3 * 1000 * 1000);
+        writeAll(dir.filePath("old.kwb"), "old");
+        {
+            KwContainerWriter writer(dir.filePath("old.kwb"));
+            writer.beginMember("backupdatabase.sql");
+            for (int at = 0; at < dump.size(); at += 12345)
+                writer.write(dump.mid(at, 12345));
+            QCOMPARE(writer.memberSize(), qint64(dump.size()));
+            writer.beginMember("kosong.txt");
+            writer.commit();
+        }
+        QCOMPARE(readAll(dir.filePath("old.kwb")),
+                 container({{"backupdatabase.sql", dump}, {"kosong.txt", {}}}));
+    }
+
+    void uncommittedWriterLeavesTheOldTarget()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("b.kwb"), "old");
+        {
+            KwContainerWriter writer(dir.filePath("b.kwb"));
+            writer.beginMember("backupdatabase.sql");
+            writer.write(mixedData(100 * 1000));
+        }
+        QCOMPARE(readAll(dir.filePath("b.kwb")), QByteArray("old"));
+        QCOMPARE(filesBelow(dir.path()), QStringList{"b.kwb"});
+    }
+
     void roundTrip()
     {
         QTemporaryDir source;

@@ -13,11 +13,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
 const int MenuUser = 1;
+
+// Draws each character of a password edit as "#".
+class THashPasswordStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // Fills a list with (text, id) pairs read by a query, keeping the chosen id.
 void FillLookup(QComboBox* box, const QString& sql, bool withEmpty)
@@ -60,6 +75,9 @@ void TfrmDataUser::buildDetail()
     edtNama = new QLineEdit(pnlDtl);
     edtNama->setMaxLength(40);
     edtPassword = new QLineEdit(pnlDtl);
+    auto* hashStyle = new THashPasswordStyle;
+    hashStyle->setParent(edtPassword);
+    edtPassword->setStyle(hashStyle);
     edtPassword->setEchoMode(QLineEdit::Password);
     chkGantiPassword = new QCheckBox("Ganti Password", pnlDtl);
     connect(chkGantiPassword, &QCheckBox::toggled, edtPassword, &QLineEdit::setEnabled);

@@ -8,6 +8,11 @@
 #include "framework/ui/KwDBGrid.h"
 #include "framework/ui/KwDataBinder.h"
 #include "master/ItemStore.h"
+#include "master/ui/TfrmDataGudang.h"
+#include "master/ui/TfrmDataKategoriBarang.h"
+#include "master/ui/TfrmDataMerk.h"
+#include "master/ui/TfrmDataSatuan.h"
+#include "master/ui/TfrmDataTipe.h"
 #include "util/Decimal.h"
 #include "util/KwFunctions.h"
 #include "util/ui/KwComponents.h"
@@ -66,11 +71,71 @@ QVariant typedDecimal(const QString& text, const QString& caption)
     return d.toString();
 }
 
+// Ends the add or change of a row without writing it. With a grid following the dataset,
+// removing a new row would move the grid's current row and post the row on the way; the
+// controls catch up once the row is gone.
+void CancelRow(TKwDataset* ds)
+{
+    if (!ds || !ds->isEditing())
+        return;
+    ds->disableControls();
+    try {
+        ds->cancel();
+    } catch (...) {
+        ds->enableControls();
+        throw;
+    }
+    ds->enableControls();
+}
+
+} // namespace
+
+namespace {
+
+// The master windows' choosers, handing back key and name.
+template <class TData, class TCari, class TRead> TItemPicker Chooser(TCari cari, TRead read)
+{
+    return [cari, read](const QString& searchText, TItemPick& chosen) {
+        TData data;
+        if (!cari(searchText, data) || read(data).id.isNull())
+            return false;
+        chosen = read(data);
+        return true;
+    };
+}
+
+TItemPickers MasterPickers()
+{
+    TItemPickers p;
+    p.satuan = Chooser<TDataSatuan>([](const QString& t, TDataSatuan& d) { return CariSatuan(t, d); },
+                                    [](const TDataSatuan& d) {
+                                        return TItemPick{d.idsatuan, d.satuan};
+                                    });
+    p.kategori = Chooser<TDataKategoriBarang>(
+        [](const QString& t, TDataKategoriBarang& d) { return CariKategori(t, QString(), d); },
+        [](const TDataKategoriBarang& d) {
+            return TItemPick{d.idkategori, d.kategori};
+        });
+    p.merk = Chooser<TDataMerk>([](const QString& t, TDataMerk& d) { return CariMerk(t, d); },
+                                [](const TDataMerk& d) {
+                                    return TItemPick{d.idmerk, d.merk};
+                                });
+    p.tipe = Chooser<TDataTipe>([](const QString& t, TDataTipe& d) { return CariTipe(t, d); },
+                                [](const TDataTipe& d) {
+                                    return TItemPick{d.idtipe, d.tipe};
+                                });
+    p.gudang = Chooser<TDataGudang>([](const QString& t, TDataGudang& d) { return CariGudang(t, d); },
+                                    [](const TDataGudang& d) {
+                                        return TItemPick{d.idgudang, d.asalgudang};
+                                    });
+    return p;
+}
+
 } // namespace
 
 TItemPickers& ItemPickers()
 {
-    static TItemPickers pickers;
+    static TItemPickers pickers = MasterPickers();
     return pickers;
 }
 
@@ -329,8 +394,7 @@ void TfrmTambahBarang::LoadDetail(const QString& kodebarang)
 
 void TfrmTambahBarang::reopen(TKwDataset* ds)
 {
-    if (ds->isEditing())
-        ds->cancel();
+    CancelRow(ds);
     RefreshData(ds, ds->isActive() ? 0 : 2);
 }
 
@@ -438,7 +502,7 @@ void TfrmTambahBarang::ChooseConversionUnit()
     if (!ItemPickers().satuan(qrySatuan->fieldByName("satuan_konv")->asString(), chosen) ||
         chosen.id.isNull()) {
         if (qrySatuan->isEditing())
-            qrySatuan->cancel();
+            CancelRow(qrySatuan);
         return;
     }
     if (!qrySatuan->isEditing())
@@ -457,7 +521,7 @@ void TfrmTambahBarang::ChooseConversionUnit()
 void TfrmTambahBarang::DeleteConversion()
 {
     if (qrySatuan->isEditing()) {
-        qrySatuan->cancel();
+        CancelRow(qrySatuan);
         return;
     }
     if (qrySatuan->isEmpty())
@@ -486,7 +550,7 @@ void TfrmTambahBarang::ChooseWarehouse()
     TItemPick chosen;
     if (!ItemPickers().gudang((*qryGudang)["asalgudang"].asString(), chosen) || chosen.id.isNull()) {
         if (qryGudang->isEditing()) {
-            qryGudang->cancel();
+            CancelRow(qryGudang);
             throw EAbort();
         }
         return;
@@ -509,7 +573,7 @@ void TfrmTambahBarang::DeleteWarehouse()
         return;
     }
     if (qryGudang->isEditing()) {
-        qryGudang->cancel();
+        CancelRow(qryGudang);
         return;
     }
     qryGudang->remove();
@@ -553,7 +617,7 @@ void TfrmTambahBarang::ChoosePriceUnit()
 void TfrmTambahBarang::DeletePrice()
 {
     if (qryHarga->isEditing()) {
-        qryHarga->cancel();
+        CancelRow(qryHarga);
         return;
     }
     if (qryHarga->isEmpty())
@@ -605,6 +669,11 @@ void TfrmTambahBarang::btnSimpanClick()
     accept();
 }
 
+void CancelItemRow(TKwDataset* list)
+{
+    CancelRow(list);
+}
+
 void ShowTambahBarang(TKwDataset* list, bool isNew, const std::function<void()>& afterClose)
 {
     try {
@@ -612,12 +681,11 @@ void ShowTambahBarang(TKwDataset* list, bool isNew, const std::function<void()>&
         TfrmTambahBarang editor;
         editor.Open(list, isNew);
         const int result = editor.exec();
-        if (result != QDialog::Accepted && list->isEditing())
-            list->cancel();
+        if (result != QDialog::Accepted)
+            CancelItemRow(list);
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
-        if (list->isEditing())
-            list->cancel();
+        CancelItemRow(list);
         ShowDBError(nullptr, e);
     }
     if (afterClose)

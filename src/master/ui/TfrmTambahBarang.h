@@ -25,8 +25,8 @@ struct TItemPick
 };
 using TItemPicker = std::function<bool(const QString& searchText, TItemPick& chosen)>;
 
-// The choosers the item editor opens (units, categories, brands, types, warehouses). The
-// master windows connect them; a test may answer them.
+// The choosers the item editor opens (units, categories, brands, types, warehouses): the
+// master windows' pick functions; a test may answer them instead.
 struct TItemPickers
 {
     TItemPicker satuan;
@@ -123,6 +123,10 @@ private:
     int m_lastTab = 0;
     bool m_switching = false;
 };
+
+// Ends the add or change of the register's row without writing it (closing the editor
+// without saving).
+void CancelItemRow(TKwDataset* list);
 
 // Opens the editor modally on the register's list (a new row or the current one) after the
 // rights test of Barang; `afterClose` runs whenever the editor closes, saved or not.

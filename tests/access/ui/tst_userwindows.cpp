@@ -277,6 +277,7 @@ private slots:
         QVERIFY(!w->edtPassword->isEnabled());
         w->chkGantiPassword->setChecked(true);
         QTest::keyClicks(w->edtPassword, "baru");
+        QCOMPARE(w->edtPassword->displayText(), QString("####"));
         w->_Post->trigger();
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex("baru"));
 

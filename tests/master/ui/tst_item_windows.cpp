@@ -169,8 +169,11 @@ private slots:
         editor.pgcMain->setCurrentWidget(editor.tsPenyimpanan);
         QCOMPARE(messages.last(), QString("Nama harus diisi"));
         QCOMPARE(editor.pgcMain->currentWidget(), editor.tsUmum);
+        // Closed without saving: nothing of the half-typed item is written.
         editor.reject();
-        w->qryDaftar->cancel();
+        CancelItemRow(w->qryDaftar);
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE(one("select count(*) from barang where kodebarang='BARU'"), QString("0"));
     }
 
     // A warehouse holding stock can be neither swapped nor deleted.
@@ -194,7 +197,7 @@ private slots:
                  QString("Di Gudang ini masih ada sisa stok, silakan kosongkan dulu stok di gudang ini"));
         QCOMPARE(editor.qryGudang->recordCount(), 2);
         editor.reject();
-        w->qryDaftar->cancel();
+        CancelItemRow(w->qryDaftar);
     }
 };
 

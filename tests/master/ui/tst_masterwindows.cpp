@@ -418,6 +418,27 @@ private slots:
         QCOMPARE(w->qryDaftar->recordCount(), all);
     }
 
+    void customerListsStoreTheirValues()
+    {
+        ScriptedMessages messages;
+        auto w = openWindow("TfrmDataPelanggan");
+        w->_Insert->trigger();
+        fill(w->FieldControl("noktp"), "3301");
+        fill(w->FieldControl("nama"), "Ani");
+        auto* kelamin = qobject_cast<QComboBox*>(w->FieldControl("jeniskelamin"));
+        auto* harga = qobject_cast<QComboBox*>(w->FieldControl("idharga"));
+        QCOMPARE(harga->count(), 16);
+        kelamin->setCurrentIndex(kelamin->findText("Perempuan"));
+        harga->setCurrentIndex(harga->findText("3"));
+        fill(w->FieldControl("maxpiutang"), "1500000.25");
+        w->btnPost->click();
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(
+            scalar("select concat(jeniskelamin,'/',idharga,'/',maxpiutang) from pelanggan where noktp='3301'")
+                .toString(),
+            QString("Perempuan/3/1500000.2500"));
+    }
+
     void departmentInUseIsNotDeleted()
     {
         ExecSQL("INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (91, 'Dipakai')");
