@@ -335,7 +335,7 @@ void TKwDataset::moveTo(int pos, bool force)
         pos = qBound(0, pos, m_view.size() - 1);
     if (pos == m_cur && !force)
         return;
-    if (pos != m_cur && isEditing())
+    if (pos != m_cur && isEditing() && !m_discarding)
         post();
     m_cur = pos;
     if (!controlsDisabled())

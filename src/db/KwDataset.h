@@ -236,6 +236,7 @@ private:
     QVector<QVariant> m_oldRow; // values before the change (edit) / empty (insert)
     int m_editStorage = -1;
     bool m_modified = false;
+    bool m_discarding = false; // a cancelled new row is being taken out of the view
 
     QString m_insertSQL, m_modifySQL, m_deleteSQL;
     QString m_updateTable;

@@ -1,6 +1,8 @@
 // Adding, changing and deleting rows of a TKwDataset, and the statements that write them.
 #include "db/KwDataset.h"
 
+#include <QScopedValueRollback>
+
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -147,6 +149,8 @@ void TKwDataset::cancel()
         const int pos = m_view.indexOf(m_editStorage);
         const bool signals_ = !controlsDisabled();
         if (pos >= 0) {
+            // A view moving its current row while the new row goes away must not save it.
+            const QScopedValueRollback<bool> discarding(m_discarding, true);
             if (signals_)
                 emit rowAboutToBeRemoved(pos);
             m_view.remove(pos);

@@ -294,8 +294,10 @@ private slots:
         w->_Insert->trigger();
         QCOMPARE(w->qryDaftar->recordCount(), 4);
         w->edtKode->setFocus();
+        QTest::keyClicks(w->edtKode, "NEW"); // a row that could be saved: cancelling must not save it
         QTest::keyClick(w->edtKode, Qt::Key_Escape);
         QCOMPARE(w->qryDaftar->recordCount(), 3);
+        QCOMPARE(count("kode='NEW'"), 0);
         QVERIFY(w->isVisible());
         w->dbgDaftar->setFocus();
         QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
