@@ -29,7 +29,7 @@ struct TWaitCursor
 
 TKwColumn grouped(const QString& field, const QString& title, const QString& group)
 {
-    TKwColumn c(field, title);
+    TKwColumn c(field, title, 75);
     c.group = group;
     return c;
 }
@@ -73,9 +73,9 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent) : TfrmData(parent)
                                   {"merk", "Merk", 90},
                                   {"tipe", "Tipe", 90},
                                   {"satuan", "Satuan", 70},
-                                  TKwColumn::Check("berpajak", "Berpajak", 60),
-                                  TKwColumn::Check("multisatuan", "Multi Satuan", 70),
-                                  TKwColumn::Check("konsinyasi", "Konsinyasi", 60),
+                                  TKwColumn::Check("berpajak", "Berpajak", 70),
+                                  TKwColumn::Check("multisatuan", "Multi Satuan", 90),
+                                  TKwColumn::Check("konsinyasi", "Konsinyasi", 80),
                                   TKwColumn::Check("tutup", "Tutup", 50)};
     columns[14].visible = false;
     dbgDaftar->setColumns(columns);
