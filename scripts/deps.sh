@@ -6,11 +6,11 @@ packages=(
   qtbase5-dev libqt5sql5-mysql libqt5svg5
   mariadb-server mariadb-client
   libkreport3-dev libkreport3-plugin-barcode libkf5coreaddons-dev
-  zlib1g-dev libfreexl-dev libquazip1-qt5-dev libxlsxwriter-dev python3-xlwt
+  zlib1g-dev libfreexl-dev libquazip1-qt5-dev libxlsxwriter-dev python3 python3-xlwt poppler-utils
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--with-dev" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev poppler-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
