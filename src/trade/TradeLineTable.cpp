@@ -116,6 +116,53 @@ QString OutgoingUnitsSQL(const QString& kodebarang)
            code;
 }
 
+QString SaveLinesSQL(TradeDocument doc, const QString& number)
+{
+    const QString no = QuotedSQL(number);
+    const QString skipEmpty = " where kodebarang<>\"\"";
+    switch (doc) {
+    case TradeDocument::OrderBeli:
+        return "INSERT INTO `orderbelidetail` (`noorder`, `nourut`, `kodebarang`, `namabarang`, `qty`, "
+               "`idsatuan`, `hargabeli`, `diskpersen`, `disknominal`, `disknilai`, `diskabc`, "
+               "`diskabcnominal`, `hargajual`, `memo`, `hargajual_lama`) SELECT " +
+               no +
+               ",nourut,kodebarang,namabarang,qty,idsatuan,hargabeli,diskpersen,disknominal  "
+               ",disknilai,diskabc,"
+               "diskabcnominal,hargajual,memo,hargajual_lama FROM orderbelitemp" +
+               skipEmpty;
+    case TradeDocument::Terima:
+        return "insert into terimadetail select " + no +
+               ",nourut,kodebarang,namabarang,qty,idsatuan,hargabeli,diskpersen,disknominal,disknilai,"
+               "diskabc,"
+               "diskabcnominal,round(hargajual),memo,hargajual_lama from terimadetailtemp" +
+               skipEmpty;
+    case TradeDocument::OrderKeluar:
+    case TradeDocument::Keluar: {
+        const QString table = doc == TradeDocument::Keluar ? "keluardetail" : "orderkeluardetail";
+        return "insert into " + table + " select " + no +
+               ",nourut,kodebarang,namabarang,qty,idsatuan,round(hargajual),diskpersen, disknominal, "
+               "disknilai, "
+               "diskabc, diskabcnominal, memo from " +
+               WorkingTableName(doc) + skipEmpty;
+    }
+    }
+    return {};
+}
+
+QStringList HeaderAmountFields()
+{
+    return {"subtotal",    "diskpersen",   "disknominal", "disknilai",
+            "pajakpersen", "pajaknominal", "diskabc",     "diskabcnominal"};
+}
+
+QStringList HeaderAmountValues(const TradeTotals& totals)
+{
+    return {totals.subtotal.toString(),          totals.diskpersen.toString(),
+            totals.disknominal.toString(),       totals.disknilai.toString(),
+            totals.pajakpersen.toString(),       totals.pajaknominal.toString(),
+            QuotedSQL(totals.diskabc.trimmed()), totals.diskabcnominal.toString()};
+}
+
 TradeLineTable::TradeLineTable(TradeDocument doc) : m_doc(doc), m_lines(std::make_unique<TKwDataset>()) {}
 
 TradeLineTable::~TradeLineTable() = default;

@@ -31,6 +31,16 @@ QString WorkingTableCreateSQL(TradeDocument doc);
 // its base unit, each with jumlahkonv and jumlahasli (1 for the base unit).
 QString OutgoingUnitsSQL(const QString& kodebarang);
 
+// The one INSERT ... SELECT that writes a document's lines from its working table on save,
+// leaving out lines without an item code. Goods out, the outgoing order and the receipt's
+// selling price are written rounded to whole numbers; purchase prices as they stand.
+QString SaveLinesSQL(TradeDocument doc, const QString& number);
+
+// The header amount columns written on save, and their values from the summary (SQL numbers
+// with "." and the trimmed "a+b+c" text quoted), in the same order.
+QStringList HeaderAmountFields();
+QStringList HeaderAmountValues(const TradeTotals& totals);
+
 // The working line table of an entry window: a session temporary table edited through a
 // dataset, with the line recompute and the document summary of priced documents.
 class TradeLineTable
