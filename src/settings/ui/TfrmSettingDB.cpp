@@ -149,8 +149,12 @@ QWidget* TfrmSettingDB::BuildKeterangan()
     int widest = 0;
     for (const QString& line : KeteranganLines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    memKeterangan->setFixedSize(widest + 24, metrics.lineSpacing() * KeteranganLines.size() + 28);
-    (new QVBoxLayout(box))->addWidget(memKeterangan);
+    const int margins =
+        int(memKeterangan->document()->documentMargin()) * 2 + memKeterangan->frameWidth() * 2;
+    memKeterangan->setFixedSize(widest + margins + 12,
+                                metrics.lineSpacing() * (KeteranganLines.size() + 1) + margins);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(memKeterangan, 0, Qt::AlignTop);
     return box;
 }
 
