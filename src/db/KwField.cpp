@@ -114,7 +114,8 @@ QString normaliseTypedNumber(QString t)
 // pattern for every value: the search formats every date of every row.
 QString shortDate(const QDate& d)
 {
-    struct Token {
+    struct Token
+    {
         char kind; // 'd' day, 'M' month, 'y' year, 't' text
         int width;
         QString text;

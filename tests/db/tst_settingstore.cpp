@@ -99,7 +99,8 @@ void TestSettingStore::companyText()
 void TestSettingStore::numericText()
 {
     Numeric[snNoNota] = 12.5;
-    QCOMPARE(SettingText::NumericText(), "NoNota" + QString(SettingText::Separator) + SettingText::FormatNumber(12.5) + "\r\n");
+    QCOMPARE(SettingText::NumericText(),
+             "NoNota" + QString(SettingText::Separator) + SettingText::FormatNumber(12.5) + "\r\n");
     QCOMPARE(SettingText::ParseNumber(SettingText::FormatNumber(12.5)), 12.5);
 }
 

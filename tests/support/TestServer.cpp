@@ -60,8 +60,7 @@ void TestServer::adminExec(const QString& sql)
 
 QString TestServer::createDatabase(const QString& prefix)
 {
-    const QString name =
-        prefix + "_" + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    const QString name = prefix + "_" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     adminExec("CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4");
     return name;
 }

@@ -22,8 +22,8 @@ struct TestServer
     static void adminExec(const QString& sql);
 };
 
-#define TOKORA_REQUIRE_SERVER()                                                                   \
-    do {                                                                                          \
-        if (!TestServer::available())                                                             \
-            QSKIP("no test database server (run scripts/test.sh)");                               \
+#define TOKORA_REQUIRE_SERVER()                                                                              \
+    do {                                                                                                     \
+        if (!TestServer::available())                                                                        \
+            QSKIP("no test database server (run scripts/test.sh)");                                          \
     } while (0)
