@@ -211,10 +211,7 @@ void TfrmData::buildLayout()
 
     connect(dbgDaftar, &QWidget::customContextMenuRequested, this, &TfrmData::showPopup);
     connect(dbgDaftar, &QAbstractItemView::doubleClicked, this, &TfrmData::gridDoubleClicked);
-    connect(dbgDaftar, &TKwDBGrid::enterPressed, this, [this]() {
-        if (_Pilih->isVisible() && _Pilih->isEnabled())
-            _Pilih->trigger();
-    });
+    connect(dbgDaftar, &TKwDBGrid::enterPressed, this, [this]() { Run([this]() { ChooseNow(); }); });
     connect(dbgDaftar->gridModel(), &QAbstractItemModel::modelReset, this, &TfrmData::ResetFooter);
 }
 
@@ -380,6 +377,11 @@ bool TfrmData::eventFilter(QObject* watched, QEvent* event)
                 dbgDaftar->setFocus();
                 return true;
             }
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (enter && (k->modifiers() & Qt::ControlModifier) && _Pilih->isVisible()) {
+                Run([this]() { ChooseNow(); });
+                return true;
+            }
         }
     }
     return TfrmBase::eventFilter(watched, event);
@@ -401,6 +403,16 @@ bool TfrmData::RecordMatches(const TKwRecord& record) const
         if (c.unicode() >= 'a' && c.unicode() <= 'z')
             c = QChar(c.unicode() - 32);
     return joined.contains(m_searchUpper);
+}
+
+void TfrmData::ChooseNow()
+{
+    // A clerk who types and chooses at once gets the row of what was typed: the pending
+    // search runs first instead of the choice being ignored.
+    if (tmrCari->isActive())
+        RunSearch();
+    if (_Pilih->isVisible() && _Pilih->isEnabled())
+        _Pilih->trigger();
 }
 
 void TfrmData::RunSearch()

@@ -49,6 +49,7 @@ public:
     // The list opened on its first row (the menu-window convention).
     void MenuWindowCreated() override;
     // Runs the search now (as when the search delay ends).
+    void ChooseNow(); // runs a pending search, then chooses the current row (pick mode)
     void RunSearch();
     // The record test of the search box on one row.
     bool RecordMatches(const TKwRecord& record) const;

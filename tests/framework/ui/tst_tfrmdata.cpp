@@ -423,6 +423,34 @@ private slots:
         QCOMPARE(focused, w->edtKode);
     }
 
+    // Typing a search and choosing at once (before the search delay) chooses from what was typed.
+    void typeAndChooseAtOnce_data()
+    {
+        QTest::addColumn<bool>("fromGrid");
+        QTest::newRow("Enter in the grid") << true;
+        QTest::newRow("Ctrl+Enter in the search box") << false;
+    }
+    void typeAndChooseAtOnce()
+    {
+        QFETCH(bool, fromGrid);
+        auto w = std::make_unique<TfrmTestSatuan>();
+        QString chosen;
+        QTimer::singleShot(0, [&]() {
+            QTest::keyClicks(w->edtKeyword, "kilo");
+            if (fromGrid) {
+                w->dbgDaftar->setFocus();
+                QTest::keyClick(w->dbgDaftar, Qt::Key_Return);
+            } else {
+                QTest::keyClick(w->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
+            }
+            chosen = (*w->qryDaftar)["kode"].asString();
+            if (w->isVisible())
+                w->reject();
+        });
+        QVERIFY(w->ExecPick(""));
+        QCOMPARE(chosen, QString("KG"));
+    }
+
     void footerPanelsAndTwoLevelTitles()
     {
         auto w = openWindow();
