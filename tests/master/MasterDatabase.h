@@ -3,33 +3,15 @@
 // A fresh database on the test server built by the program's own creation routine, on the
 // program's connection "kwdb". Dropped when the fixture ends.
 
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "access/TUser.h"
-#include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 
-#include <memory>
-
-class MasterDatabase
+class MasterDatabase : public TestDatabase
 {
 public:
-    explicit MasterDatabase(const QString& prefix)
-    {
-        name = TestServer::createDatabase(prefix);
-        module = std::make_unique<TKwDB>();
-        module->SetHost(TestServer::host());
-        module->SetPort(TestServer::port());
-        module->SetUser(TestServer::user());
-        module->SetPassword(TestServer::password());
-        module->SetDatabase(name);
-        module->Connect();
-        DatabaseCreator::Create(name);
-    }
-    ~MasterDatabase()
-    {
-        module.reset();
-        TestServer::dropDatabase(name);
-    }
+    explicit MasterDatabase(const QString& prefix) : TestDatabase(prefix, ProgramSchema) {}
 
     // A logged-in user holding the given rights on every menu entry.
     static void LoginWith(THakSet rights)
@@ -41,7 +23,4 @@ public:
             TUser.Akses[id] = rights;
     }
     static THakSet AllRights() { return THakSet{haStatus, haTambah, haUbah, haHapus, haCetak}; }
-
-    QString name;
-    std::unique_ptr<TKwDB> module;
 };

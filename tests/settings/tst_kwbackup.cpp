@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "app/AdminCommand.h"
 #include "db/KwBackup.h"
@@ -36,20 +37,9 @@ class TestKwBackup : public QObject
     QString path(const QString& name) const { return m_dir.path() + "/" + name; }
 
     // CHECKSUM TABLE of every table of the database.
-    QMap<QString, qlonglong> checksums(const QString& database)
+    static QMap<QString, qlonglong> checksums(const QString& database)
     {
-        QMap<QString, qlonglong> sums;
-        QSqlQuery tables = RunQuery("select table_name from information_schema.tables where table_schema=" +
-                                    QuotedSQL(database) + " and table_type='BASE TABLE'");
-        QStringList names;
-        while (tables.next())
-            names << tables.value(0).toString();
-        for (const QString& name : names) {
-            QSqlQuery sum = RunQuery("checksum table `" + database + "`.`" + name + "`");
-            sum.next();
-            sums[name] = sum.value(1).toLongLong();
-        }
-        return sums;
+        return TestDatabase::Checksums(database);
     }
 
     void writeFile(const QString& file, const QByteArray& content)

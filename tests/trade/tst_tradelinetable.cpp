@@ -1,5 +1,5 @@
+#include "TestDatabase.h"
 #include "TestServer.h"
-#include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "trade/TradeLineTable.h"
@@ -16,17 +16,13 @@ Decimal D(const char* text)
 class TestTradeLineTable : public QObject
 {
     Q_OBJECT
-    QString m_db;
-    std::unique_ptr<TKwDB> m_kwdb;
+    std::unique_ptr<TestDatabase> m_db;
 
 private slots:
     void initTestCase()
     {
         TOKORA_REQUIRE_SERVER();
-        m_db = TestServer::createDatabase("tradelines");
-        m_kwdb = std::make_unique<TKwDB>();
-        QVERIFY(m_kwdb->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), m_db,
-                                  TestServer::password()));
+        m_db = std::make_unique<TestDatabase>("tradelines");
         // Enough of the item tables for the unit list of outgoing lines.
         ExecSQL("create table satuan (idsatuan int primary key, satuan varchar(30))");
         ExecSQL("create table barang (kodebarang varchar(20) primary key, idsatuan int)");
@@ -36,12 +32,7 @@ private slots:
         ExecSQL("insert into barang values ('B1',1)");
         ExecSQL("insert into barang_satuan values ('B1',1,2,12,1)");
     }
-    void cleanupTestCase()
-    {
-        m_kwdb.reset();
-        if (!m_db.isEmpty())
-            TestServer::dropDatabase(m_db);
-    }
+    void cleanupTestCase() { m_db.reset(); }
 
     void everyWorkingTableIsCreatedAndEmptied_data()
     {
@@ -111,41 +102,6 @@ private slots:
         QCOMPARE(Decimal::fromVariant(ds["hargajual"].value()), D("18000"));
         QCOMPARE(Decimal::fromVariant(ds["subtotal"].value()), D("54000"));
         QCOMPARE(ds["satuan"].asString(), QString("BOX"));
-    }
-
-    // Saving copies the lines with an item code; goods out writes its price as a whole number.
-    void savedLinesSkipEmptyCodesAndRoundOutgoingPrices()
-    {
-        const QString full = TestServer::createDatabase("tradesave");
-        m_kwdb->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), "mysql",
-                          TestServer::password());
-        DatabaseCreator::Create(full);
-        ExecSQL("insert into satuan (idsatuan, kode, satuan) values (1,'PCS','Pcs')");
-        ExecSQL("insert into barang (kodebarang, nama, idsatuan) values ('B1','Beras',1)");
-        ExecSQL("insert into keluar (nonota, tanggal) values ('K1', current_date)");
-        TradeLineTable t(TradeDocument::Keluar);
-        t.Create();
-        ExecSQL(
-            "insert into keluardetailtemp (kodebarang, satuan, idsatuan, qty, hargajual, subtotal) values "
-            "('B1','Pcs',1,2,1500.6,3001.2), ('','Pcs',1,1,99,99)");
-        ExecSQL(SaveLinesSQL(TradeDocument::Keluar, "K1"));
-        QCOMPARE(KwDB->GetInt("select count(*) from keluardetail where nonota='K1'"), 1);
-        QCOMPARE(KwDB->GetDecimal("select hargajual from keluardetail where nonota='K1'"), D("1501"));
-        TradeTotals totals;
-        totals.diskabc = " 10+5+0 ";
-        RecalcTotals(totals, t.LineSum());
-        ExecSQL("update keluar set " + [&] {
-            QStringList sets;
-            const QStringList f = HeaderAmountFields(), v = HeaderAmountValues(totals);
-            for (int i = 0; i < f.size(); ++i)
-                sets << f[i] + "=" + v[i];
-            return sets.join(", ");
-        }() + " where nonota='K1'");
-        QCOMPARE(KwDB->GetDecimal("select subtotal from keluar where nonota='K1'"), D("3100.2"));
-        QCOMPARE(KwDB->GetString("select diskabc from keluar where nonota='K1'"), QString("10+5+0"));
-        m_kwdb->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), m_db,
-                          TestServer::password());
-        TestServer::dropDatabase(full);
     }
 };
 

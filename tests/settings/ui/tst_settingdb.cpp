@@ -1,4 +1,5 @@
 #include "ScriptedMessages.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "access/TUser.h"
 #include "db/DatabaseCreator.h"
@@ -69,20 +70,9 @@ class TestSettingDB : public QObject
         QCOMPARE(d.btnTestKoneksi->isEnabled(), b.test);
     }
 
-    QMap<QString, qlonglong> checksums(const QString& database)
+    static QMap<QString, qlonglong> checksums(const QString& database)
     {
-        QMap<QString, qlonglong> sums;
-        QSqlQuery tables = RunQuery("select table_name from information_schema.tables where table_schema=" +
-                                    QuotedSQL(database) + " and table_type='BASE TABLE'");
-        QStringList names;
-        while (tables.next())
-            names << tables.value(0).toString();
-        for (const QString& name : names) {
-            QSqlQuery sum = RunQuery("checksum table `" + database + "`.`" + name + "`");
-            sum.next();
-            sums[name] = sum.value(1).toLongLong();
-        }
-        return sums;
+        return TestDatabase::Checksums(database);
     }
 
     // A database with a few rows to back up.

@@ -1,4 +1,5 @@
 #include "ScriptedMessages.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
@@ -67,29 +68,20 @@ struct Window
 class TestTradeLineGrid : public QObject
 {
     Q_OBJECT
-    QString m_db;
-    std::unique_ptr<TKwDB> m_kwdb;
+    std::unique_ptr<TestDatabase> m_db;
 
 private slots:
     void initTestCase()
     {
         TOKORA_REQUIRE_SERVER();
-        m_db = TestServer::createDatabase("tradegrid");
-        m_kwdb = std::make_unique<TKwDB>();
-        QVERIFY(m_kwdb->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), m_db,
-                                  TestServer::password()));
+        m_db = std::make_unique<TestDatabase>("tradegrid");
         // Enough of the item tables for the unit list of outgoing lines.
         ExecSQL("create table satuan (idsatuan int primary key, satuan varchar(30))");
         ExecSQL("create table barang (kodebarang varchar(20) primary key, idsatuan int)");
         ExecSQL("create table barang_satuan (kodebarang varchar(20), jumlahkonv decimal(19,4), "
                 "idsatuan_konv int, jumlahasli decimal(19,4), idsatuan_asli int)");
     }
-    void cleanupTestCase()
-    {
-        m_kwdb.reset();
-        if (!m_db.isEmpty())
-            TestServer::dropDatabase(m_db);
-    }
+    void cleanupTestCase() { m_db.reset(); }
 
     void typedLineIsRecomputedAndSummedInTheFooter()
     {
