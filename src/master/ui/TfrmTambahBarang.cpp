@@ -71,21 +71,12 @@ QVariant typedDecimal(const QString& text, const QString& caption)
     return d.toString();
 }
 
-// Ends the add or change of a row without writing it. With a grid following the dataset,
-// removing a new row would move the grid's current row and post the row on the way; the
-// controls catch up once the row is gone.
+// Ends the add or change of a row without writing it (the dataset keeps a grid that follows
+// it from saving a new row while the row is taken away).
 void CancelRow(TKwDataset* ds)
 {
-    if (!ds || !ds->isEditing())
-        return;
-    ds->disableControls();
-    try {
+    if (ds && ds->isEditing())
         ds->cancel();
-    } catch (...) {
-        ds->enableControls();
-        throw;
-    }
-    ds->enableControls();
 }
 
 } // namespace
