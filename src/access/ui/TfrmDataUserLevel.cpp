@@ -50,6 +50,9 @@ TfrmDataUserLevel::TfrmDataUserLevel(QWidget* parent) : TfrmDataDtl(parent)
 void TfrmDataUserLevel::buildRights()
 {
     lblHak = new QLabel("Hak Klik pada header data untuk mencentang / menghilangkan semua centang  ", pnlDtl);
+    lblHak->setWordWrap(true);
+    // Room for the menu names and the five rights side by side, without a horizontal scroll.
+    pnlDetail->setFixedWidth(560);
     qryHak = new TKwDataset(this);
     qryHak->setReadOnly(true);
     dbgHak = new TKwDBGrid(pnlDtl);
@@ -57,7 +60,7 @@ void TfrmDataUserLevel::buildRights()
     dbgHak->setMinimumHeight(200);
     QVector<TKwColumn> columns{{"menuname", "Nama Menu", 180}};
     for (const QString& right : TUserAdmin::RightColumns())
-        columns << TKwColumn::Check(right, right, 60);
+        columns << TKwColumn::Check(right, right, 64);
     columns << TKwColumn::Hidden("idlevel") << TKwColumn::Hidden("idmenu");
     dbgHak->setDataset(qryHak, columns);
 
