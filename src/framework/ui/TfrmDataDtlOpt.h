@@ -9,6 +9,7 @@
 class QDateEdit;
 class QLabel;
 class QToolButton;
+class TKwOptionPanel;
 
 // What makes one document register: its list, its period column, its columns, the lines
 // shown under the current document, its report and its nota. A register is mostly this
@@ -79,7 +80,7 @@ public:
 
     // Opens or closes the option panel (265 or 22 pixels wide).
     void SetOptionOpen(bool open);
-    bool OptionOpen() const { return m_optionOpen; }
+    bool OptionOpen() const;
 
     void MenuWindowCreated() override;
 
@@ -128,7 +129,6 @@ protected:
     // Report variables (company, caption, period, user) and the "Company" dataset.
     void PrepareReport() override;
     void UpdateActions() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void InsertExecute() override;
     void EditExecute() override;
     // Adds a register's own button under the option buttons.
@@ -144,7 +144,7 @@ private:
     void printNota(int mode);
 
     TRegisterDef m_def;
-    bool m_optionOpen = true;
+    TKwOptionPanel* m_option = nullptr;
     QVariant m_linesKey;
     bool m_linesLoaded = false;
 };
