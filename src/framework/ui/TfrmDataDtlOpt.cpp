@@ -5,6 +5,7 @@
 #include "db/TypeUnit.h"
 #include "framework/DocumentStore.h"
 #include "framework/ui/ButtonImages.h"
+#include "framework/ui/TKwOptionPanel.h"
 #include "printing/KwCompanyDataset.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
@@ -13,37 +14,9 @@
 #include "util/KwFunctions.h"
 
 #include <QDateEdit>
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const int OptionOpenWidth = 265;
-const int OptionClosedWidth = 22;
-
-QToolButton* toolButton(QWidget* parent, QAction* action, const QString& name, Qt::ToolButtonStyle style)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(style);
-    b->setAutoRaise(false);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
-QDateEdit* datePicker(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat("dd MMMM yyyy");
-    d->setCalendarPopup(true);
-    return d;
-}
-} // namespace
 
 TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmDataDtl(parent), m_def(def)
 {
@@ -121,83 +94,47 @@ QAction* TfrmDataDtlOpt::makeAction(const QString& name, const QString& caption,
 
 void TfrmDataDtlOpt::buildOptionPanel()
 {
-    pnlOption = new QWidget(pnlMain);
-    pnlOption->setObjectName("pnlOption");
-    auto* outer = new QVBoxLayout(pnlOption);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(4);
-    lblOptionCaption = new QLabel("Klik untuk menyembunyikan/menampilkan pilihan >>>", pnlOption);
-    lblOptionCaption->setObjectName("lblOptionCaption");
-    lblOptionCaption->setWordWrap(true);
-    lblOptionCaption->setCursor(Qt::PointingHandCursor);
-    lblOptionCaption->setFrameShape(QFrame::StyledPanel);
-    lblOptionCaption->setToolTip(lblOptionCaption->text());
-    lblOptionCaption->installEventFilter(this);
-    outer->addWidget(lblOptionCaption);
+    m_option = new TKwOptionPanel(pnlMain);
+    pnlOption = m_option;
+    lblOptionCaption = m_option->Caption();
+    pnlOptContent = m_option->Content();
 
-    pnlOptContent = new QWidget(pnlOption);
-    pnlOptContent->setObjectName("pnlOptContent");
-    auto* content = new QVBoxLayout(pnlOptContent);
-    content->setContentsMargins(0, 0, 0, 0);
-
-    pnlOptTanggal = new QWidget(pnlOptContent);
-    pnlOptTanggal->setObjectName("pnlOptTanggal");
-    auto* tanggal = new QGridLayout(pnlOptTanggal);
-    tanggal->setContentsMargins(0, 0, 0, 0);
-    dtp1 = datePicker(pnlOptTanggal, "dtp1");
-    dtp2 = datePicker(pnlOptTanggal, "dtp2");
-    auto* lblDari = new QLabel("Dari", pnlOptTanggal);
-    auto* lblSampai = new QLabel("Sampai", pnlOptTanggal);
-    lblDari->setBuddy(dtp1);
-    lblSampai->setBuddy(dtp2);
-    btnFilter = toolButton(pnlOptTanggal, _Filter, "btnFilter", Qt::ToolButtonTextUnderIcon);
-    btnFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    btnFilter->setFixedWidth(52);
-    tanggal->addWidget(lblDari, 0, 0, 1, 3);
-    tanggal->addWidget(dtp1, 1, 0, 1, 3);
-    tanggal->addWidget(lblSampai, 2, 0, 1, 3);
-    tanggal->addWidget(dtp2, 3, 0, 1, 3);
-    tanggal->addWidget(btnFilter, 0, 3, 4, 1);
-    btnPrevMonth = toolButton(pnlOptTanggal, _PrevMonth, "btnPrevMonth", Qt::ToolButtonIconOnly);
-    btnThisMonth = toolButton(pnlOptTanggal, _ThisMonth, "btnThisMonth", Qt::ToolButtonTextBesideIcon);
-    btnNextMonth = toolButton(pnlOptTanggal, _NextMonth, "btnNextMonth", Qt::ToolButtonIconOnly);
-    btnPrevDay = toolButton(pnlOptTanggal, _PrevDay, "btnPrevDay", Qt::ToolButtonIconOnly);
-    btnToday = toolButton(pnlOptTanggal, _Today, "btnToday", Qt::ToolButtonTextBesideIcon);
-    btnNextDay = toolButton(pnlOptTanggal, _NextDay, "btnNextDay", Qt::ToolButtonIconOnly);
-    tanggal->addWidget(btnPrevMonth, 4, 0);
-    tanggal->addWidget(btnThisMonth, 4, 1, 1, 2);
-    tanggal->addWidget(btnNextMonth, 4, 3);
-    tanggal->addWidget(btnPrevDay, 5, 0);
-    tanggal->addWidget(btnToday, 5, 1, 1, 2);
-    tanggal->addWidget(btnNextDay, 5, 3);
-    content->addWidget(pnlOptTanggal);
+    auto* period = new TKwPeriodPanel(
+        {_PrevMonth, _ThisMonth, _NextMonth, _PrevDay, _Today, _NextDay, _Filter}, pnlOptContent);
+    pnlOptTanggal = period;
+    dtp1 = period->dtp1;
+    dtp2 = period->dtp2;
+    btnFilter = period->btnFilter;
+    btnPrevMonth = period->btnPrevMonth;
+    btnThisMonth = period->btnThisMonth;
+    btnNextMonth = period->btnNextMonth;
+    btnPrevDay = period->btnPrevDay;
+    btnToday = period->btnToday;
+    btnNextDay = period->btnNextDay;
+    m_option->AddToContent(pnlOptTanggal);
 
     pnlOptButton = new QWidget(pnlOptContent);
     pnlOptButton->setObjectName("pnlOptButton");
     auto* buttons = new QVBoxLayout(pnlOptButton);
     buttons->setContentsMargins(0, 8, 0, 0);
-    const Qt::ToolButtonStyle beside = Qt::ToolButtonTextBesideIcon;
-    btnOptTambah = toolButton(pnlOptButton, _Insert, "btnOptTambah", beside);
-    btnOptLihat = toolButton(pnlOptButton, _Lihat, "btnOptLihat", beside);
-    btnOptUbah = toolButton(pnlOptButton, _Edit, "btnOptUbah", beside);
-    btnOptHapus = toolButton(pnlOptButton, _Delete, "btnOptHapus", beside);
-    btnOptReprint = toolButton(pnlOptButton, _Reprint, "btnOptReprint", beside);
-    btnOptCetak = toolButton(pnlOptButton, _Cetak, "btnOptCetak", beside);
+    btnOptTambah = MakeOptionButton(pnlOptButton, _Insert, "btnOptTambah");
+    btnOptLihat = MakeOptionButton(pnlOptButton, _Lihat, "btnOptLihat");
+    btnOptUbah = MakeOptionButton(pnlOptButton, _Edit, "btnOptUbah");
+    btnOptHapus = MakeOptionButton(pnlOptButton, _Delete, "btnOptHapus");
+    btnOptReprint = MakeOptionButton(pnlOptButton, _Reprint, "btnOptReprint");
+    btnOptCetak = MakeOptionButton(pnlOptButton, _Cetak, "btnOptCetak");
     btnOptCetak->setText("Cetak");
     connect(_Cetak, &QAction::changed, btnOptCetak, [this] { btnOptCetak->setText("Cetak"); });
-    btnOptPosting = toolButton(pnlOptButton, _Posting, "btnOptPosting", beside);
+    btnOptPosting = MakeOptionButton(pnlOptButton, _Posting, "btnOptPosting");
     for (QToolButton* b :
          {btnOptTambah, btnOptLihat, btnOptUbah, btnOptHapus, btnOptPosting, btnOptReprint, btnOptCetak})
         buttons->addWidget(b);
-    content->addWidget(pnlOptButton);
-    content->addStretch();
-    outer->addWidget(pnlOptContent, 1);
+    m_option->AddToContent(pnlOptButton);
 
     // The register's own panels go below (AddOptionButton); the panel sits left of the grid.
     auto* mainLayout = static_cast<QHBoxLayout*>(pnlMain->layout());
     mainLayout->insertWidget(0, pnlOption);
     pnlOption->setVisible(false);
-    SetOptionOpen(true);
 }
 
 void TfrmDataDtlOpt::buildLines()
@@ -220,26 +157,17 @@ void TfrmDataDtlOpt::buildLines()
 
 void TfrmDataDtlOpt::SetOptionOpen(bool open)
 {
-    m_optionOpen = open;
-    pnlOptContent->setVisible(open);
-    pnlOption->setFixedWidth(open ? OptionOpenWidth : OptionClosedWidth);
-    lblOptionCaption->setText(open ? QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>")
-                                   : QStringLiteral(">"));
+    m_option->SetOpen(open);
 }
 
-bool TfrmDataDtlOpt::eventFilter(QObject* watched, QEvent* event)
+bool TfrmDataDtlOpt::OptionOpen() const
 {
-    if (watched == lblOptionCaption && event->type() == QEvent::MouseButtonRelease) {
-        SetOptionOpen(!m_optionOpen);
-        return true;
-    }
-    return TfrmDataDtl::eventFilter(watched, event);
+    return m_option->IsOpen();
 }
 
 QToolButton* TfrmDataDtlOpt::AddOptionButton(QAction* action)
 {
-    QToolButton* b =
-        toolButton(pnlOptButton, action, "btnOpt" + action->objectName(), Qt::ToolButtonTextBesideIcon);
+    QToolButton* b = MakeOptionButton(pnlOptButton, action, "btnOpt" + action->objectName());
     pnlOptButton->layout()->addWidget(b);
     return b;
 }

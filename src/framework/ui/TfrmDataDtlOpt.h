@@ -11,6 +11,7 @@
 class QDateEdit;
 class QLabel;
 class QToolButton;
+class TKwOptionPanel;
 
 // What the current row of a register allows: a per-register rule over the list's current row
 // decides the enabling of "&Ubah", "&Hapus" and the posting action and whether that action
@@ -117,7 +118,7 @@ public:
 
     // Opens or closes the option panel (265 or 22 pixels wide).
     void SetOptionOpen(bool open);
-    bool OptionOpen() const { return m_optionOpen; }
+    bool OptionOpen() const;
 
     void MenuWindowCreated() override;
 
@@ -173,7 +174,6 @@ protected:
     // Report variables (company, caption, period, user) and the "Company" dataset.
     void PrepareReport() override;
     void UpdateActions() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void InsertExecute() override;
     void EditExecute() override;
     // Adds a register's own button under the option buttons.
@@ -191,7 +191,7 @@ private:
     TRegisterDef m_def;
     QStringList m_fixedConditions;
     bool m_usePeriod = true;
-    bool m_optionOpen = true;
+    TKwOptionPanel* m_option = nullptr;
     QVariant m_linesKey;
     bool m_linesLoaded = false;
 };

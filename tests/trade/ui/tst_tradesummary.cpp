@@ -46,14 +46,14 @@ private slots:
         summary->Refresh();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(summary->edtSubtotal->text(), QString("1,000.00"));
-        QCOMPARE(summary->lblTotal->text(), QString("Total : 1,000.00"));
+        QCOMPARE(summary->edtSubtotal->text(), QString("1.000,00"));
+        QCOMPARE(summary->lblTotal->text(), QString("Total : 1.000,00"));
 
         // S = 1000, 10 %, 50, tax 10 %: 100 off, tax 85, total 935.
         summary->edtDiskPersen->setFocus();
         summary->edtDiskPersen->selectAll();
         QTest::keyClicks(summary->edtDiskPersen, "10");
-        QCOMPARE(summary->edtDiskNominal->text(), QString("100.00"));
+        QCOMPARE(summary->edtDiskNominal->text(), QString("100,00"));
         QTest::keyClick(summary->edtDiskPersen, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), summary->edtDiskNilai);
         summary->edtDiskNilai->selectAll();
@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), summary->edtPajakPersen);
         summary->edtPajakPersen->selectAll();
         QTest::keyClicks(summary->edtPajakPersen, "10");
-        QCOMPARE(summary->edtPajakNominal->text(), QString("85.00"));
-        QCOMPARE(summary->lblTotal->text(), QString("Total : 935.00"));
+        QCOMPARE(summary->edtPajakNominal->text(), QString("85,00"));
+        QCOMPARE(summary->lblTotal->text(), QString("Total : 935,00"));
         QCOMPARE(doc.Totals().total, Decimal(935));
 
         // A line added: the summary follows when told the lines changed.
@@ -74,8 +74,8 @@ private slots:
             "INSERT INTO orderbelitemp (kodebarang, satuan, qty, hargabeli, subtotal) VALUES ('Y', 'PCS', 1, "
             "1000, 1000)");
         summary->Refresh();
-        QCOMPARE(summary->edtSubtotal->text(), QString("2,000.00"));
-        QCOMPARE(summary->lblTotal->text(), QString("Total : 1,925.00"));
+        QCOMPARE(summary->edtSubtotal->text(), QString("2.000,00"));
+        QCOMPARE(summary->lblTotal->text(), QString("Total : 1.925,00"));
 
         summary->mmMemo->setFocus();
         QTest::keyClicks(summary->mmMemo, "kirim pagi");
