@@ -64,6 +64,9 @@ public:
     void Disconnect();
     bool Connected() const;
     QSqlDatabase Connection() const;
+    // The statements every connection of the program runs right after it opens (the list
+    // reader's own connection too, KwDatasetReader.h).
+    static QStringList SessionStatements();
 
     // The server's clock: read at every connect, then advanced with the workstation's
     // monotonic clock. ServerTimeTick is emitted once a second.
@@ -78,8 +81,6 @@ public:
     QVariant GetValue(const QString& sql, QMetaType::Type kind);
     QString GetString(const QString& sql) { return GetValue(sql, QMetaType::QString).toString(); }
     int GetInt(const QString& sql) { return GetValue(sql, QMetaType::Int).toInt(); }
-    qlonglong GetInt64(const QString& sql) { return GetValue(sql, QMetaType::LongLong).toLongLong(); }
-    double GetDouble(const QString& sql) { return GetValue(sql, QMetaType::Double).toDouble(); }
     bool GetBool(const QString& sql) { return GetValue(sql, QMetaType::Bool).toBool(); }
     QDate GetDate(const QString& sql) { return GetValue(sql, QMetaType::QDate).toDate(); }
     QDateTime GetDateTime(const QString& sql) { return GetValue(sql, QMetaType::QDateTime).toDateTime(); }

@@ -120,9 +120,11 @@ QString shortDate(const QDate& d)
         int width;
         QString text;
     };
-    static QString cachedFor;
-    static QVector<Token> tokens;
-    static bool simple = false;
+    // One parsed pattern per thread: lists are read (and their search texts built) on a
+    // worker thread too.
+    thread_local QString cachedFor;
+    thread_local QVector<Token> tokens;
+    thread_local bool simple = false;
     const QLocale loc;
     const QString pattern = loc.dateFormat(QLocale::ShortFormat);
     if (pattern != cachedFor) {
@@ -177,6 +179,48 @@ QString shortDate(const QDate& d)
 }
 
 } // namespace
+
+QString KwPlainText(TKwFieldType type, const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (type) {
+    case TKwFieldType::Float:
+        return doubleText(v.toDouble());
+    case TKwFieldType::Decimal: {
+        QString s = v.toString();
+        if (s.contains('.')) {
+            int n = s.size();
+            while (s[n - 1] == '0')
+                --n;
+            if (s[n - 1] == '.')
+                --n;
+            s.truncate(n);
+        }
+        return s;
+    }
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+        return QString::number(v.toInt());
+    case TKwFieldType::LargeInt:
+        return QString::number(v.toLongLong());
+    case TKwFieldType::Date:
+        return shortDate(v.toDate());
+    case TKwFieldType::Time:
+        return v.toTime().toString("HH:mm:ss");
+    case TKwFieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        QString s = shortDate(dt.date());
+        if (dt.time() != QTime(0, 0))
+            s += " " + dt.time().toString("HH:mm:ss");
+        return s;
+    }
+    case TKwFieldType::Blob:
+        return QString();
+    default:
+        return v.toString();
+    }
+}
 
 namespace KwFormat {
 
@@ -351,37 +395,7 @@ QString TKwField::editText() const
 
 QString TKwField::plainText(const QVariant& v) const
 {
-    if (v.isNull())
-        return QString();
-    switch (m_type) {
-    case TKwFieldType::Float:
-        return doubleText(v.toDouble());
-    case TKwFieldType::Decimal: {
-        QString s = v.toString();
-        if (s.contains('.')) {
-            while (s.endsWith('0'))
-                s.chop(1);
-            if (s.endsWith('.'))
-                s.chop(1);
-        }
-        return s;
-    }
-    case TKwFieldType::Date:
-        return shortDate(v.toDate());
-    case TKwFieldType::Time:
-        return v.toTime().toString("HH:mm:ss");
-    case TKwFieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        QString s = shortDate(dt.date());
-        if (dt.time() != QTime(0, 0))
-            s += " " + dt.time().toString("HH:mm:ss");
-        return s;
-    }
-    case TKwFieldType::Blob:
-        return QString();
-    default:
-        return v.toString();
-    }
+    return KwPlainText(m_type, v);
 }
 
 QString TKwField::formatValue(const QVariant& v, const QString& pattern) const

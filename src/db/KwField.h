@@ -26,6 +26,11 @@ enum class TKwFieldType
     Blob
 };
 
+// The plain text of a value of a field kind: exact decimals without trailing zeros, numbers
+// without grouping, dates in the workstation's short form (the form the list search reads).
+// Safe on any thread.
+QString KwPlainText(TKwFieldType type, const QVariant& v);
+
 // One column of a dataset: its name, kind and formats, and typed access to its value in
 // the dataset's current row (or in the edit buffer while a row is added or changed).
 class TKwField
