@@ -126,18 +126,12 @@ bool TKwDB::Connect()
 
 // utf8mb4 for every text; backslashes stay escapes (the quoting relies on it); each
 // statement sees what others committed.
-QStringList TKwDB::SessionStatements()
-{
-    return {"SET NAMES utf8mb4",
-            "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-            "',NO_BACKSLASH_ESCAPES,', ','))",
-            "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"};
-}
-
 void TKwDB::PrepareSession()
 {
-    for (const QString& statement : SessionStatements())
-        ExecSQL(statement);
+    ExecSQL("SET NAMES utf8mb4");
+    ExecSQL("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+            "',NO_BACKSLASH_ESCAPES,', ','))");
+    ExecSQL("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
 }
 
 bool TKwDB::Reconnect(const QString& host, const QString& user, int port, const QString& database,

@@ -64,9 +64,6 @@ public:
     void Disconnect();
     bool Connected() const;
     QSqlDatabase Connection() const;
-    // The statements every connection of the program runs right after it opens (the list
-    // reader's own connection too, KwDatasetReader.h).
-    static QStringList SessionStatements();
 
     // The server's clock: read at every connect, then advanced with the workstation's
     // monotonic clock. ServerTimeTick is emitted once a second.

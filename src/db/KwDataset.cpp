@@ -50,7 +50,7 @@ const QString& TKwRecord::searchText() const
     QString& text = m_ds->m_scratchText;
     text.resize(0);
     if (m_ds->fieldCount() > 0)
-        AppendSearchText(text, m_ds->m_columns, &m_ds->cell(m_row, 0));
+        TKwSearchTextWriter(m_ds->m_columns).append(text, &m_ds->cell(m_row, 0));
     return text;
 }
 
@@ -70,8 +70,17 @@ void TKwDataset::setKeepSearchTexts(bool on)
     m_keepSearchTexts = on;
     m_searchTexts.clear();
     if (on)
-        for (int r = 0; r < m_storageRows; ++r)
-            updateSearchText(r);
+        buildSearchTexts();
+}
+
+void TKwDataset::buildSearchTexts()
+{
+    m_searchTexts.assign(size_t(m_storageRows), QString());
+    if (fieldCount() == 0)
+        return;
+    const TKwSearchTextWriter writer(m_columns);
+    for (int r = 0; r < m_storageRows; ++r)
+        writer.append(m_searchTexts[size_t(r)], &cell(r, 0));
 }
 
 void TKwDataset::updateSearchText(int storageRow)
@@ -83,7 +92,7 @@ void TKwDataset::updateSearchText(int storageRow)
     QString& text = m_searchTexts[size_t(storageRow)];
     text.resize(0);
     if (fieldCount() > 0)
-        AppendSearchText(text, m_columns, &cell(storageRow, 0));
+        TKwSearchTextWriter(m_columns).append(text, &cell(storageRow, 0));
 }
 
 void TKwDataset::setSQL(const QString& sql)
@@ -174,6 +183,21 @@ void TKwDataset::readRows()
     takeRows(ReadRowSet(db, m_sql, m_keepSearchTexts));
 }
 
+namespace {
+// Rows replaced by newly read ones are freed on a worker thread: freeing a few hundred
+// thousand values would hold up the window.
+void freeLater(std::vector<QVariant>&& cells, std::vector<QString>&& texts)
+{
+    if (cells.size() < 10000) {
+        cells.clear();
+        return;
+    }
+    auto garbage = std::make_shared<std::pair<std::vector<QVariant>, std::vector<QString>>>(std::move(cells),
+                                                                                            std::move(texts));
+    QThreadPool::globalInstance()->start(QRunnable::create([garbage]() mutable { garbage.reset(); }));
+}
+} // namespace
+
 void TKwDataset::takeRows(TKwRowSet&& rows)
 {
     const int nf = rows.columns.size();
@@ -194,14 +218,12 @@ void TKwDataset::takeRows(TKwRowSet&& rows)
         }
     }
     m_columns = std::move(rows.columns);
+    freeLater(std::move(m_cells), std::move(m_searchTexts));
     m_cells = std::move(rows.cells);
     m_storageRows = rows.rows;
     m_searchTexts = std::move(rows.searchTexts);
-    if (m_keepSearchTexts && m_searchTexts.size() != size_t(m_storageRows)) {
-        m_searchTexts.clear();
-        for (int r = 0; r < m_storageRows; ++r)
-            updateSearchText(r);
-    }
+    if (m_keepSearchTexts && m_searchTexts.size() != size_t(m_storageRows))
+        buildSearchTexts();
     m_alive.assign(size_t(m_storageRows), 1);
     m_oldRow.clear();
     m_editStorage = -1;
@@ -213,21 +235,6 @@ void TKwDataset::takeRows(TKwRowSet&& rows)
 
 // --- reading in the background -------------------------------------------------------------------
 
-namespace {
-// The rows replaced by a background read are freed on a worker thread: freeing a few hundred
-// thousand values would hold up the window.
-void freeLater(std::vector<QVariant>&& cells, std::vector<QString>&& texts)
-{
-    if (cells.size() < 10000) {
-        cells.clear();
-        return;
-    }
-    auto garbage = std::make_shared<std::pair<std::vector<QVariant>, std::vector<QString>>>(std::move(cells),
-                                                                                            std::move(texts));
-    QThreadPool::globalInstance()->start(QRunnable::create([garbage]() mutable { garbage.reset(); }));
-}
-} // namespace
-
 void TKwDataset::readInBackground(int mode)
 {
     if (!KwDatasetReader::CanRead(m_connection)) {
@@ -238,7 +245,7 @@ void TKwDataset::readInBackground(int mode)
     m_pendingRows.reset();
     m_readMode = mode;
     const quint64 ticket = ++m_readTicket;
-    KwDatasetReader::Read(
+    const bool queued = KwDatasetReader::Read(
         this, m_connection, m_sql, m_keepSearchTexts,
         [this, ticket](TKwRowSet&& rows) { takeBackgroundRows(ticket, std::move(rows)); },
         [this, ticket](int code, const QString& message) {
@@ -261,6 +268,11 @@ void TKwDataset::readInBackground(int mode)
                 emit readFailed(0, QString::fromUtf8(e.what()));
             }
         });
+    if (!queued) {
+        finishReading();
+        RefreshData(this, mode);
+        return;
+    }
     if (!m_reading) {
         m_reading = true;
         emit readingChanged(true);
@@ -284,10 +296,6 @@ void TKwDataset::takeBackgroundRows(quint64 ticket, TKwRowSet&& rows)
         mark = bookmark();
     if (wasOpen && mode == 1 && fieldCount() > 0)
         first = field(0)->value();
-    std::vector<QVariant> oldCells;
-    std::vector<QString> oldTexts;
-    oldCells.swap(m_cells);
-    oldTexts.swap(m_searchTexts);
     try {
         takeRows(std::move(rows));
         buildView();
@@ -305,13 +313,11 @@ void TKwDataset::takeBackgroundRows(quint64 ticket, TKwRowSet&& rows)
         m_cur = m_view.isEmpty() ? -1 : 0;
         enableControls();
         finishReading();
-        freeLater(std::move(oldCells), std::move(oldTexts));
         emit readFailed(0, QString::fromUtf8(e.what()));
         return;
     }
     enableControls();
     finishReading();
-    freeLater(std::move(oldCells), std::move(oldTexts));
 }
 
 void TKwDataset::adoptPendingRows()

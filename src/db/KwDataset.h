@@ -226,6 +226,7 @@ private:
     void finishReading();
     void voidPendingRead();
     void updateSearchText(int storageRow);
+    void buildSearchTexts();
     int keyFieldIndex(int i) const;
     QVector<int> keyFieldIndexes() const;
     bool rowHasKey(int storageRow, const QVector<int>& fields, const QVariantList& key) const;

@@ -24,20 +24,55 @@ struct ConnectionParams
     int port = 0;
     QString user;
     QString password;
-    QString database;
     QString options;
     bool operator==(const ConnectionParams& o) const
     {
         return host == o.host && port == o.port && user == o.user && password == o.password &&
-               database == o.database && options == o.options;
+               options == o.options;
     }
 };
 
+// The program session's current database and settings, as the worker's session must have them.
+struct SessionState
+{
+    QString database;
+    QStringList variables; // values of SessionVariables, in order (empty text for NULL)
+    bool operator==(const SessionState& o) const
+    {
+        return database == o.database && variables == o.variables;
+    }
+};
+
+const QStringList SessionVariables = {
+    "character_set_client", "character_set_results", "collation_connection", "sql_mode", "time_zone",
+    "tx_isolation"};
+
 ConnectionParams paramsOf(const QSqlDatabase& db)
 {
-    return {db.hostName(), db.port(), db.userName(), db.password(), db.databaseName(), db.connectOptions()};
+    return {db.hostName(), db.port(), db.userName(), db.password(), db.connectOptions()};
 }
 
+// Reads the program session's database and settings (one small query on its connection).
+bool sessionOf(const QSqlDatabase& db, SessionState& state)
+{
+    QStringList columns{"database()"};
+    for (const QString& v : SessionVariables)
+        columns << "@@session." + v;
+    QSqlQuery q(db);
+    if (!q.exec("select " + columns.join(", ")) || !q.next())
+        return false;
+    state.database = q.value(0).toString();
+    for (int i = 0; i < SessionVariables.size(); ++i)
+        state.variables << q.value(i + 1).toString();
+    return true;
+}
+
+QString literal(const QString& text)
+{
+    QString t = text;
+    t.replace('\\', "\\\\").replace('\'', "''");
+    return '\'' + t + '\'';
+}
 bool connectionLost(int code)
 {
     return code == 2006 || code == 2013 || code == 2055;
@@ -49,17 +84,18 @@ class ReaderWorker : public QObject
 public:
     ~ReaderWorker() override { closeConnection(); }
 
-    TKwRowSet read(const ConnectionParams& params, const QString& sql, bool searchTexts)
+    TKwRowSet read(const ConnectionParams& params, const SessionState& session, const QString& sql,
+                   bool searchTexts)
     {
-        ensureConnection(params);
         try {
+            ensureSession(params, session);
             return ReadRowSet(QSqlDatabase::database(ReaderConnection, false), sql, searchTexts);
         } catch (const EDatabaseError& e) {
             if (!connectionLost(e.code()))
                 throw;
         }
         closeConnection();
-        ensureConnection(params);
+        ensureSession(params, session);
         return ReadRowSet(QSqlDatabase::database(ReaderConnection, false), sql, searchTexts);
     }
 
@@ -76,30 +112,48 @@ public:
     }
 
 private:
-    void ensureConnection(const ConnectionParams& params)
+    static void run(const QSqlDatabase& db, const QString& statement)
     {
-        if (m_open && params == m_params && QSqlDatabase::database(ReaderConnection, false).isOpen())
-            return;
-        closeConnection();
-        QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", ReaderConnection);
-        db.setHostName(params.host);
-        db.setPort(params.port);
-        db.setUserName(params.user);
-        db.setPassword(params.password);
-        db.setDatabaseName(params.database);
-        db.setConnectOptions(params.options);
-        if (!db.open())
-            throw DatasetError(db.lastError());
-        for (const QString& statement : TKwDB::SessionStatements()) {
-            QSqlQuery q(db);
-            if (!q.exec(statement))
-                throw DatasetError(q.lastError());
+        QSqlQuery q(db);
+        if (!q.exec(statement))
+            throw DatasetError(q.lastError());
+    }
+
+    // Opens the connection when the server or the account changed, then brings the session to
+    // the program session's database and settings when they changed.
+    void ensureSession(const ConnectionParams& params, const SessionState& session)
+    {
+        if (!m_open || !(params == m_params) || !QSqlDatabase::database(ReaderConnection, false).isOpen()) {
+            closeConnection();
+            QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", ReaderConnection);
+            db.setHostName(params.host);
+            db.setPort(params.port);
+            db.setUserName(params.user);
+            db.setPassword(params.password);
+            db.setConnectOptions(params.options);
+            if (!db.open())
+                throw DatasetError(db.lastError());
+            m_params = params;
+            m_session = SessionState();
+            m_open = true;
         }
-        m_params = params;
-        m_open = true;
+        if (session == m_session)
+            return;
+        const QSqlDatabase db = QSqlDatabase::database(ReaderConnection, false);
+        if (!session.database.isEmpty() && session.database != m_session.database)
+            run(db, "USE `" + QString(session.database).replace('`', "``") + "`");
+        QStringList assignments;
+        for (int i = 0; i < SessionVariables.size(); ++i)
+            assignments << "@@session." + SessionVariables[i] + "=" +
+                               (session.variables[i].isEmpty() ? QStringLiteral("NULL")
+                                                               : literal(session.variables[i]));
+        m_session = SessionState(); // until the statement went through
+        run(db, "SET " + assignments.join(", "));
+        m_session = session;
     }
 
     ConnectionParams m_params;
+    SessionState m_session;
     bool m_open = false;
 };
 
@@ -153,11 +207,15 @@ bool CanRead(const QString& connectionName)
     return db.isValid() && db.isOpen() && db.driverName() == QLatin1String("QMYSQL");
 }
 
-void Read(QObject* receiver, const QString& connectionName, const QString& sql, bool searchTexts,
+bool Read(QObject* receiver, const QString& connectionName, const QString& sql, bool searchTexts,
           RowsReady done, ReadFailed failed)
 {
+    const QSqlDatabase program = QSqlDatabase::database(connectionName, false);
+    const ConnectionParams params = paramsOf(program);
+    SessionState session;
+    if (!sessionOf(program, session))
+        return false;
     Reader* r = reader();
-    const ConnectionParams params = paramsOf(QSqlDatabase::database(connectionName, false));
     quint64 id = 0;
     {
         QMutexLocker lock(&r->mutex);
@@ -168,7 +226,7 @@ void Read(QObject* receiver, const QString& connectionName, const QString& sql, 
     // receiver asked again or went away meanwhile (checked under the lock that Forget takes).
     QMetaObject::invokeMethod(
         r->worker,
-        [r, receiver, id, params, sql, searchTexts, done, failed]() {
+        [r, receiver, id, params, session, sql, searchTexts, done, failed]() {
             {
                 QMutexLocker lock(&r->mutex);
                 if (r->awaited.value(receiver) != id)
@@ -179,7 +237,7 @@ void Read(QObject* receiver, const QString& connectionName, const QString& sql, 
             QString message;
             bool ok = true;
             try {
-                *rows = r->worker->read(params, sql, searchTexts);
+                *rows = r->worker->read(params, session, sql, searchTexts);
             } catch (const EDatabaseError& e) {
                 ok = false;
                 code = e.code();
@@ -200,6 +258,7 @@ void Read(QObject* receiver, const QString& connectionName, const QString& sql, 
                     receiver, [code, message, failed]() { failed(code, message); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 void Forget(QObject* receiver)

@@ -12,19 +12,20 @@
 // The worker has a database connection of its own ("kwdb-reader"): Qt SQL connections belong to
 // the thread that opened them, and the program's connection ("kwdb") belongs to the window
 // thread. What that means:
-// - Session settings: the worker's connection runs the same session statements as the
-//   program's (TKwDB::SessionStatements: character set, sql_mode, isolation level), so values
-//   read the same on both. A session setting that some code changes later on the program's
-//   connection alone is not seen by the worker: such settings belong in SessionStatements.
+// - Session settings: with every read the program session's current database and its character
+//   sets, collation, sql_mode, time zone and isolation level are read (one small query on the
+//   program's connection) and the worker's session takes them over when they changed, so values
+//   read and compare the same on both connections, also after a USE or a SET on the program's
+//   connection. User variables (@x) are not carried over: list queries must not use them.
 // - Temporary tables and open transactions belong to the program's session and are invisible
 //   to the worker: a read is done synchronously on the program's connection while a
 //   transaction is open there, and a background read that finds a table missing (1146, a
 //   working table of the session) is repeated synchronously by the dataset. Lists over working
 //   tables should not ask for background reading at all.
-// - Reconnects: every read carries the program connection's current server, port, user,
-//   password and database; the worker reopens its connection when they changed (after the
-//   connection settings dialog or a restore) and once more when the server dropped it (2006,
-//   2013), then runs the read again.
+// - Reconnects: every read carries the program connection's current server, port, user and
+//   password; the worker reopens its connection when they changed (after the connection
+//   settings dialog or a restore) and once more when the server dropped it (2006, 2013), then
+//   runs the read again.
 // - Many windows: reads are run one at a time, in the order asked; a dataset that asks again
 //   before its read ran replaces it, and the rows of a read a dataset no longer waits for are
 //   dropped. One extra connection serves every window.
@@ -44,8 +45,9 @@ using RowsReady = std::function<void(TKwRowSet&& rows)>;
 using ReadFailed = std::function<void(int code, const QString& message)>;
 
 // Queues a read of sql for receiver, replacing a read of the same receiver that has not run
-// yet. done or failed runs later on the receiver's thread, never after Forget(receiver).
-void Read(QObject* receiver, const QString& connectionName, const QString& sql, bool searchTexts,
+// yet. done or failed runs later on the receiver's thread, never after Forget(receiver). False
+// (nothing queued) when the program session's settings cannot be read: read synchronously.
+bool Read(QObject* receiver, const QString& connectionName, const QString& sql, bool searchTexts,
           RowsReady done, ReadFailed failed);
 
 // The receiver is going away: its queued read is dropped and nothing is delivered to it.

@@ -38,6 +38,17 @@ TKwRowSet ReadRowSet(const QSqlDatabase& db, const QString& sql, bool searchText
 // The error of a failed Qt SQL call as EDatabaseError (server code and message).
 EDatabaseError DatasetError(const QSqlError& e);
 
-// Appends one row's search text: every value's plain text followed by "|", with the letters a
-// to z upper-cased (and nothing else changed), as the list search compares.
-void AppendSearchText(QString& out, const QVector<TKwColumnInfo>& columns, const QVariant* row);
+// Writes rows' search texts: every value's plain text (KwPlainText) followed by "|", with the
+// letters a to z upper-cased and nothing else changed, as the list search compares. Made once
+// for many rows; usable on any thread.
+class TKwSearchTextWriter
+{
+public:
+    explicit TKwSearchTextWriter(const QVector<TKwColumnInfo>& columns) : m_columns(columns) {}
+    // Appends the text of one row (one value per column).
+    void append(QString& out, const QVariant* row) const;
+
+private:
+    QVector<TKwColumnInfo> m_columns;
+    TKwShortDateWriter m_dates;
+};
