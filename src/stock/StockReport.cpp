@@ -30,22 +30,26 @@ QString baseFactor(const QString& unit, const QString& item)
         .arg(unit, item);
 }
 
-// The stock card of the row's item in the row's warehouse up to the end of the date.
-QString stockOnDate(const QDate& date)
+// The stock card up to the end of the date, summed per item and warehouse. The server reads it
+// only for the pairs the report lists (one range of the card's key per pair).
+QString cardOnDate(const QDate& date)
 {
-    return QStringLiteral(
-               "coalesce((select sum(ks.stok_in-ks.stok_out) from kartu_stok ks "
-               "where ks.kodebarang=b.kodebarang and ks.idgudang=bs.idgudang and ks.tanggal<%1),0)")
+    return QStringLiteral("select ks.kodebarang, ks.idgudang, sum(ks.stok_in-ks.stok_out) as stok "
+                          "from kartu_stok ks where ks.tanggal<%1 group by ks.kodebarang, ks.idgudang")
         .arg(quoted(date.addDays(1)));
 }
 
+// Every column of the item, the date, its stock in the warehouse in its base unit (total_stok,
+// with the unit's name in satuan) and that stock's worth at cost (nilaistok).
 QString stokPertanggal(const QDate& date, const TStockReportFilter& f)
 {
-    return QStringLiteral("select b.*, cast(%1 as date) as pertanggal, %2 as total_stok, "
+    return QStringLiteral("select b.*, cast(%1 as date) as pertanggal, coalesce(ks.stok,0) as total_stok, "
+                          "coalesce(ks.stok,0)*coalesce(b.hargapokok,0) as nilaistok, "
                           "coalesce(bh.hargajual,0) as hargajual1, s.kode as kodesatuan, s.satuan, m.merk, "
                           "t.tipe, bs.idgudang, g.asalgudang, k.kategori "
                           "from barang b "
                           "left join barang_stok bs on bs.kodebarang=b.kodebarang "
+                          "left join (%2) ks on ks.kodebarang=bs.kodebarang and ks.idgudang=bs.idgudang "
                           "left join gudang g on g.idgudang=bs.idgudang "
                           "left join barang_harga bh on bh.kodebarang=b.kodebarang and bh.idharga=1 "
                           "left join satuan s on s.idsatuan=b.idsatuan "
@@ -53,7 +57,7 @@ QString stokPertanggal(const QDate& date, const TStockReportFilter& f)
                           "left join tipe t on t.idtipe=b.idtipe "
                           "left join kategori k on k.idkategori=b.idkategori "
                           "where b.grup='Stok' and coalesce(b.tutup,0)=0")
-               .arg(quoted(date), stockOnDate(date)) +
+               .arg(quoted(date), cardOnDate(date)) +
            filterOn(QStringLiteral("bs.idgudang"), f.idgudang) +
            filterOn(QStringLiteral("b.idmerk"), f.idmerk) + filterOn(QStringLiteral("b.idtipe"), f.idtipe) +
            filterOn(QStringLiteral("b.kodebarang"), f.kodebarang) +

@@ -19,7 +19,8 @@ QStringList rows(const QString& sql, const QStringList& columns)
         QStringList values;
         for (const QString& c : columns) {
             const QVariant raw = (*ds)[c].value();
-            QString v = raw.type() == QVariant::Date ? raw.toDate().toString(Qt::ISODate) : (*ds)[c].asString();
+            QString v =
+                raw.type() == QVariant::Date ? raw.toDate().toString(Qt::ISODate) : (*ds)[c].asString();
             if (QRegularExpression("^-?\\d+\\.\\d+$").match(v).hasMatch()) {
                 while (v.endsWith('0'))
                     v.chop(1);
