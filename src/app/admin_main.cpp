@@ -1,6 +1,7 @@
 // tokora-admin: the program's database tasks from the command line, for scripted installs.
 
 #include "app/AdminCommand.h"
+#include "app/AdminDocument.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
 #include "settings/AdminBackup.h"
@@ -20,6 +21,9 @@ static const QList<AdminCommand> Commands = {
     {"restore", "restore   FILE mengganti isi database dengan file backup (.kwb atau .sql)", AdminRestore},
     {"report", "report NOMOR [--from T] --to T [--gudang ID ...] FILE   laporan stok ke PDF atau .xlsx",
      AdminReport, true},
+    {"doc",
+     "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
+     AdminDocument},
 };
 
 int main(int argc, char* argv[])
