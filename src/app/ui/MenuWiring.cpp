@@ -13,6 +13,7 @@
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "purchasing/ui/TfrmDataOrder.h"
+#include "purchasing/ui/TfrmDataTerima.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -45,6 +46,8 @@ void RegisterMenuWindows()
 
     // Purchasing.
     MenuWindows::registerCommand("_Order", [] { ShowDataOrder(TMdiFrame::MainAction("_Order")); });
+    MenuWindows::registerCommand("_PenerimaanBarang",
+                                 [] { ShowDataTerima(TMdiFrame::MainAction("_PenerimaanBarang")); });
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");

@@ -50,8 +50,10 @@ QVector<TKwColumn> TradeLineColumns(TradeDocument doc)
     };
 }
 
-TTradeLineGrid::TTradeLineGrid(TradeLineTable* table, QWidget* parent)
-    : TDocumentLineGrid(table->lines(), TradeLineColumns(table->document()), parent), m_table(table)
+TTradeLineGrid::TTradeLineGrid(TradeLineTable* table, QWidget* parent, const QVector<TKwColumn>& columns)
+    : TDocumentLineGrid(table->lines(), columns.isEmpty() ? TradeLineColumns(table->document()) : columns,
+                        parent),
+      m_table(table)
 {
     if (SideOf(table->document()) == TradeSide::Outgoing)
         unitsOf = OutgoingUnits;
@@ -80,9 +82,23 @@ void TTradeLineGrid::onFieldChanged(int field)
         !recomputes(m_table->lines()->field(field)->fieldName()))
         return;
     m_recalculating = true;
-    TfrmBase::RunAction(this, [this] { m_table->RecalcLine(); });
+    const QString name = m_table->lines()->field(field)->fieldName();
+    TfrmBase::RunAction(this, [this, &name] {
+        if (beforeRecalc)
+            beforeRecalc(name);
+        m_table->RecalcLine();
+    });
     m_recalculating = false;
     afterStore();
+}
+
+void TTradeLineGrid::ShowFields(const QStringList& fields, bool visible)
+{
+    for (const QString& f : fields) {
+        const int column = columnOfField(f);
+        if (column >= 0)
+            setColumnHidden(column, !visible);
+    }
 }
 
 void TTradeLineGrid::afterStore()

@@ -15,7 +15,15 @@ class TTradeLineGrid : public TDocumentLineGrid
 {
     Q_OBJECT
 public:
-    TTradeLineGrid(TradeLineTable* table, QWidget* parent = nullptr);
+    // The columns default to TradeLineColumns of the document.
+    TTradeLineGrid(TradeLineTable* table, QWidget* parent = nullptr,
+                   const QVector<TKwColumn>& columns = QVector<TKwColumn>());
+
+    // Runs after a typed change of qty, price or a discount, before the line is recomputed:
+    // a window's own check of the line (it may change the current row's values).
+    std::function<void(const QString& field)> beforeRecalc;
+    // Shows or hides the grid columns of these fields.
+    void ShowFields(const QStringList& fields, bool visible);
 
     TradeLineTable* table() const { return m_table; }
 
