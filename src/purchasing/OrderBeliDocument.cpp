@@ -229,8 +229,8 @@ void TOrderBeliDocument::PrepareSave()
         throw EKwError("Barang " + wrongRaw + " tidak bisa menjadi barang mentah");
     for (const QString& table : {lines, RawMaterials().workingTable}) {
         ExecSQL("UPDATE " + table +
-                " w JOIN barang b ON b.kodebarang=w.kodebarang SET w.idsatuan=b.idsatuan WHERE w.idsatuan IS "
-                "NULL");
+                " w SET w.idsatuan=(SELECT b.idsatuan FROM barang b WHERE b.kodebarang=w.kodebarang) WHERE "
+                "w.idsatuan IS NULL");
         const QString wrongUnit = KwDB->GetString(
             "SELECT w.kodebarang FROM " + table +
             " w JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.idsatuan<>b.idsatuan LIMIT 1");
@@ -274,15 +274,16 @@ void TOrderBeliDocument::CompleteFromFile(const QJsonObject& file)
     for (const QString& table : {Lines().tableName(), RawMaterials().workingTable})
         ExecSQL(
             "UPDATE " + table +
-            " w JOIN barang b ON b.kodebarang=w.kodebarang SET w.idsatuan=COALESCE(w.idsatuan,b.idsatuan), "
-            "w.namabarang=COALESCE(w.namabarang,b.nama)");
+            " w SET w.idsatuan=COALESCE(w.idsatuan,(SELECT b.idsatuan FROM barang b WHERE "
+            "b.kodebarang=w.kodebarang)), w.namabarang=COALESCE(w.namabarang,(SELECT b.nama FROM barang b "
+            "WHERE b.kodebarang=w.kodebarang))");
     ExecSQL("UPDATE " + RawMaterials().workingTable +
-            " w LEFT JOIN satuan s ON s.idsatuan=w.idsatuan SET w.satuan=COALESCE(s.satuan,'')");
+            " w SET w.satuan=COALESCE((SELECT s.satuan FROM satuan s WHERE s.idsatuan=w.idsatuan),'')");
     // A line's selling price is the item's level-1 price when the file gives none.
-    ExecSQL(
-        "UPDATE " + Lines().tableName() +
-        " w JOIN barang_harga bh ON bh.kodebarang=w.kodebarang AND bh.idharga=1 SET w.hargajual=bh.hargajual "
-        "WHERE COALESCE(w.hargajual,0)=0");
+    ExecSQL("UPDATE " + Lines().tableName() +
+            " w SET w.hargajual=COALESCE((SELECT bh.hargajual FROM barang_harga bh WHERE "
+            "bh.kodebarang=w.kodebarang "
+            "AND bh.idharga=1),0) WHERE COALESCE(w.hargajual,0)=0");
     ExecSQL("UPDATE " + Lines().tableName() + " SET hargajual_lama=hargajual");
     TTradeDocument::CompleteFromFile(file);
 }

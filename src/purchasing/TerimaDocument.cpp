@@ -37,6 +37,14 @@ QString Level1PriceSQL(const QString& item, const QString& unit)
            "),4) FROM barang_harga bh WHERE bh.kodebarang=" + item + " AND bh.idharga=1),0)";
 }
 
+// A value of the working line's order line, read by a subquery (a consistent read that locks
+// nothing, unlike a join of the UPDATE).
+QString FromOrderLine(const QString& noorder, const QString& expression)
+{
+    return "(SELECT " + expression + " FROM orderbelidetail od WHERE od.noorder=" + QuotedSQL(noorder) +
+           " AND od.kodebarang=w.kodebarang)";
+}
+
 // After a delete: the order's flags follow its remaining receipts.
 void AfterReceiptDeleted(const TStoredDocument& receipt)
 {
@@ -125,9 +133,8 @@ void TTerimaDocument::LoadLines(const QString& number)
 {
     TTradeDocument::LoadLines(number);
     const QString noorder = Value("noorder").toString();
-    ExecSQL("UPDATE " + Working + " w JOIN orderbelidetail od ON od.noorder=" + QuotedSQL(noorder) +
-            " AND od.kodebarang=w.kodebarang SET w.qtykurang=od.qty, w.qtyorder=" +
-            OrderReceipts::OutstandingSQL(number));
+    ExecSQL("UPDATE " + Working + " w SET w.qtykurang=" + FromOrderLine(noorder, "od.qty") +
+            ", w.qtyorder=" + FromOrderLine(noorder, OrderReceipts::OutstandingSQL(number)));
 }
 
 void TTerimaDocument::ChooseOrder(const QString& noorder)
@@ -434,16 +441,18 @@ void TTerimaDocument::CompleteFromFile(const QJsonObject& file)
         }
         // Lines taken from an order carry the order line's unit, price and discounts, and the
         // item's current selling price, so that receiving leaves that price as it is.
-        ExecSQL("UPDATE " + Working + " w JOIN orderbelidetail od ON od.noorder=" + QuotedSQL(noorder) +
-                " AND od.kodebarang=w.kodebarang SET w.idsatuan=COALESCE(w.idsatuan, od.idsatuan), "
-                "w.hargabeli=od.hargabeli, w.diskpersen=od.diskpersen, w.disknilai=od.disknilai, "
-                "w.diskabc=od.diskabc, w.hargajual=" +
-                Level1PriceSQL("od.kodebarang", "od.idsatuan") +
-                ", w.qtykurang=od.qty, w.qtyorder=" + OrderReceipts::OutstandingSQL(Number()));
+        auto from = [&noorder](const QString& expression) { return FromOrderLine(noorder, expression); };
+        ExecSQL("UPDATE " + Working + " w SET w.idsatuan=COALESCE(w.idsatuan, " + from("od.idsatuan") +
+                "), w.hargabeli=" + from("od.hargabeli") + ", w.diskpersen=" + from("od.diskpersen") +
+                ", w.disknilai=" + from("od.disknilai") + ", w.diskabc=" + from("od.diskabc") +
+                ", w.hargajual=" + from(Level1PriceSQL("od.kodebarang", "od.idsatuan")) + ", w.qtykurang=" +
+                from("od.qty") + ", w.qtyorder=" + from(OrderReceipts::OutstandingSQL(Number())) +
+                " WHERE EXISTS (SELECT 1 FROM orderbelidetail od WHERE od.noorder=" + QuotedSQL(noorder) +
+                " AND od.kodebarang=w.kodebarang)");
     } else {
-        ExecSQL(
-            "UPDATE " + Working +
-            " w JOIN barang b ON b.kodebarang=w.kodebarang SET w.idsatuan=COALESCE(w.idsatuan,b.idsatuan)");
+        ExecSQL("UPDATE " + Working +
+                " w SET w.idsatuan=COALESCE(w.idsatuan,(SELECT b.idsatuan FROM barang b WHERE "
+                "b.kodebarang=w.kodebarang))");
         ExecSQL("UPDATE " + Working + " w SET w.hargajual=" + Level1PriceSQL("w.kodebarang", "w.idsatuan") +
                 " WHERE COALESCE(w.hargajual,0)=0");
     }

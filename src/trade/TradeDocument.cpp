@@ -71,8 +71,10 @@ void TTradeDocument::LoadLines(const QString& number)
 {
     TDocument::LoadLines(number);
     const QString price = PriceFieldName(m_lines.document());
+    // Master rows are read by subqueries (consistent reads, no locks), never by a join of the
+    // UPDATE, which would lock them against another workstation's save.
     ExecSQL("UPDATE " + m_lines.tableName() +
-            " w LEFT JOIN satuan s ON s.idsatuan=w.idsatuan SET w.satuan=COALESCE(s.satuan,''), "
+            " w SET w.satuan=COALESCE((SELECT s.satuan FROM satuan s WHERE s.idsatuan=w.idsatuan),''), "
             "w.disktotal=w.disknominal+w.disknilai+w.diskabcnominal, "
             "w.subtotal=w.qty*(w." +
             price + "-(w.disknominal+w.disknilai+w.diskabcnominal))");
@@ -96,10 +98,11 @@ void TTradeDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) 
 void TTradeDocument::CompleteLines()
 {
     const QString table = m_lines.tableName();
-    ExecSQL("UPDATE " + table +
-            " w LEFT JOIN satuan s ON s.idsatuan=w.idsatuan LEFT JOIN barang b ON b.kodebarang=w.kodebarang "
-            "SET w.satuan=COALESCE(s.satuan,''), w.namabarang=COALESCE(w.namabarang, b.nama), "
-            "w.diskabc=COALESCE(NULLIF(TRIM(w.diskabc),''),'0')");
+    ExecSQL(
+        "UPDATE " + table +
+        " w SET w.satuan=COALESCE((SELECT s.satuan FROM satuan s WHERE s.idsatuan=w.idsatuan),''), "
+        "w.namabarang=COALESCE(w.namabarang, (SELECT b.nama FROM barang b WHERE b.kodebarang=w.kodebarang)), "
+        "w.diskabc=COALESCE(NULLIF(TRIM(w.diskabc),''),'0')");
     m_lines.Open();
     TKwDataset& ds = *m_lines.lines();
     for (ds.first(); !ds.eof(); ds.next()) {

@@ -127,6 +127,57 @@ private slots:
         QCOMPARE(KwDB->GetInt("SELECT COUNT(*) FROM orderbelidetail WHERE noorder=" + QuotedSQL(number)), 2);
     }
 
+    // A receipt file naming an order receives against it; without one it is a free receipt with
+    // its automatic order; a file naming an unposted order is refused with nothing written.
+    void receiptsFromFiles()
+    {
+        const QString order = run({"doc", "orderbeli", "save", file("o.json", orderFile())}).out;
+        QVERIFY(order.startsWith("BO"));
+        const QString head =
+            QString(R"("tanggal": "2026-03-05", "idtermin": 1, "idkaryawan": %1, "idgudang": %2)")
+                .arg(m_karyawan)
+                .arg(m_gudang);
+        const Outcome against = run({"doc", "terima", "save",
+                                     file("t1.json", "{" + head + ", \"noorder\": \"" + order +
+                                                         "\", \"terimadetail\": [{\"kodebarang\": \"A1\", "
+                                                         "\"qty\": 4}]}")});
+        QCOMPARE(against.status, 0);
+        QCOMPARE(KwDB->GetString("SELECT noorder FROM terima WHERE nofaktur=" + QuotedSQL(against.out)),
+                 order);
+        QCOMPARE(KwDB->GetInt("SELECT idsupplier FROM terima WHERE nofaktur=" + QuotedSQL(against.out)),
+                 m_supplier);
+        QCOMPARE(
+            KwDB->GetString("SELECT CONCAT(diterimasebagian, diterimapenuh) FROM orderbeli WHERE noorder=" +
+                            QuotedSQL(order)),
+            QString("10"));
+
+        const Outcome free =
+            run({"doc", "terima", "save",
+                 file("t2.json", "{" + head + QString(", \"idsupplier\": %1").arg(m_supplier) +
+                                     ", \"terimadetail\": [{\"kodebarang\": \"A2\", "
+                                     "\"qty\": 2, \"hargabeli\": 2000}]}")});
+        QCOMPARE(free.status, 0);
+        const QString automatic =
+            KwDB->GetString("SELECT noorder FROM terima WHERE nofaktur=" + QuotedSQL(free.out));
+        QVERIFY(automatic != order && automatic.startsWith("BO"));
+        const QJsonObject shown =
+            QJsonDocument::fromJson(run({"doc", "terima", "show", free.out}).out.toUtf8()).object();
+        QCOMPARE(shown.value("noorder").toString(), automatic);
+        QCOMPARE(shown.value("terimadetail").toArray()[0].toObject().value("hargabeli").toString(),
+                 QString("2000"));
+
+        ExecSQL("UPDATE orderbeli SET posting=0 WHERE noorder=" + QuotedSQL(order));
+        const auto before = TestDatabase::Checksums(m_fx->database());
+        const Outcome refused = run({"doc", "terima", "save",
+                                     file("t3.json", "{" + head + ", \"noorder\": \"" + order +
+                                                         "\", \"terimadetail\": [{\"kodebarang\": \"A1\", "
+                                                         "\"qty\": 1}]}")});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err, "Order " + order + " belum diposting");
+        QCOMPARE(TestDatabase::Checksums(m_fx->database()), before);
+        ExecSQL("UPDATE orderbeli SET posting=1 WHERE noorder=" + QuotedSQL(order));
+    }
+
     // Refused files and commands: the message on stderr, nothing written.
     void refusals_data()
     {

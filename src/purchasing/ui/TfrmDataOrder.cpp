@@ -229,11 +229,9 @@ QString TfrmDataOrder::ReportSQL() const
            " ORDER BY o.tanggal, o.noorder, od.nourut";
 }
 
-void TfrmDataOrder::cetakDetail(bool design)
+QString TfrmDataOrder::DetailSQL() const
 {
     const QString number = CurrentKey().toString();
-    if (!design && number.isEmpty())
-        return;
     const QString received = OrderReceipts::ReceivedBaseSQL("o.noorder", "od.kodebarang") + "/" +
                              OrderReceipts::BaseQtySQL("1", "od.idsatuan", "od.kodebarang");
     const QString sql =
@@ -255,8 +253,15 @@ void TfrmDataOrder::cetakDetail(bool design)
         "m.idmerk=b.idmerk LEFT JOIN tipe tp ON tp.idtipe=b.idtipe WHERE o.noorder=" +
         QuotedSQL(number) + categoryConditions("od").replace("g.idgudang", "o.idgudang") +
         " ORDER BY od.nourut";
+    return sql;
+}
+
+void TfrmDataOrder::cetakDetail(bool design)
+{
+    if (!design && CurrentKey().isNull())
+        return;
     const TRegisterPeriod p = Period();
-    ShowRegisterReport("LaporanDetailBarangOrder&Diterima.Fr3", "CetakDetail", sql,
+    ShowRegisterReport("LaporanDetailBarangOrder&Diterima.Fr3", "CetakDetail", DetailSQL(),
                        {"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "tgl1", "tgl2"},
                        {windowTitle(), Company[cpAlamat], Company[cpTelp], p.from, p.to}, design);
 }

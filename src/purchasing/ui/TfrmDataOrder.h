@@ -18,13 +18,16 @@ public:
     // Received orders (partly or fully) can be neither changed, deleted nor unposted.
     static TRegisterRowState RowState(const TKwDataset& list);
 
+    // The rows of "Cetak" (the period's documents with their lines) and of "Cetak Detail".
+    QString ReportSQL() const override;
+    QString DetailSQL() const;
+
     TRegisterCategoryPanel* pnlSortir = nullptr;
     QAction* _CetakDetail = nullptr;
     QAction* _LayoutDetail = nullptr;
 
 protected:
     void AdjustListQuery(TRegisterQuery& query) const override;
-    QString ReportSQL() const override;
     void UpdateActions() override;
 
 private:

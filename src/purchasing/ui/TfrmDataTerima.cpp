@@ -222,10 +222,15 @@ QString TfrmDataTerima::ReportSQL() const
     return ReceiptLinesSQL(Period(), categoryConditions());
 }
 
+QString TfrmDataTerima::DetailSQL() const
+{
+    return ReceiptLinesSQL(Period(), categoryConditions());
+}
+
 void TfrmDataTerima::cetakDetail(bool design)
 {
     const TRegisterPeriod p = Period();
-    ShowRegisterReport("LapTerimaBarangDetail.Fr3", "CetakDetail", ReceiptLinesSQL(p, categoryConditions()),
+    ShowRegisterReport("LapTerimaBarangDetail.Fr3", "CetakDetail", DetailSQL(),
                        {"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "tgl1", "tgl2"},
                        {windowTitle(), Company[cpAlamat], Company[cpTelp], p.from, p.to}, design);
 }

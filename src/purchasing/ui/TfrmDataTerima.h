@@ -25,6 +25,10 @@ public:
     // (the purchase return window sets it; until then it says the window is not there).
     static std::function<void(const QString& nofaktur, QAction* refresh)>& ShowReturHook();
 
+    // The rows of "Cetak" (the period's documents with their lines) and of "Cetak Detail".
+    QString ReportSQL() const override;
+    QString DetailSQL() const;
+
     TRegisterCategoryPanel* pnlSortir = nullptr;
     QAction* _Retur = nullptr;
     QAction* _CetakDetail = nullptr;
@@ -32,7 +36,6 @@ public:
 
 protected:
     void AdjustListQuery(TRegisterQuery& query) const override;
-    QString ReportSQL() const override;
     void UpdateActions() override;
 
 private:
