@@ -75,8 +75,10 @@ void Keys(const QString& script)
 {
     QString text;
     auto flush = [&text] {
-        if (!text.isEmpty())
-            QTest::keyClicks(Focused(), text);
+        // One character at a time to whatever has the focus then: a key may move the focus
+        // (a grid opens its cell editor on the first digit).
+        for (const QChar c : qAsConst(text))
+            QTest::keyClicks(Focused(), QString(c));
         text.clear();
     };
     for (int i = 0; i < script.size(); ++i) {

@@ -213,6 +213,21 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent)
     satHarga.readOnly = true;
     dbgHarga->setColumns({{"idharga", "Level", 60}, {"hargajual", "Harga Jual", 120}, per, satHarga});
 
+    // Tab order: the general fields, each grid page's buttons and grid, then Simpan (hidden pages
+    // are passed over).
+    QWidget* previous = edtHargaBeli;
+    for (QWidget* page : {tsSatuan, tsPenyimpanan, tsHarga}) {
+        QList<QWidget*> order;
+        for (QPushButton* b : page->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            order << b;
+        order << page->findChild<TKwDBGrid*>();
+        for (QWidget* w : order) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    QWidget::setTabOrder(previous, btnSimpan);
+
     connect(pgcMain, &QTabWidget::currentChanged, this,
             [this](int i) { RunAction(this, [this, i] { tabChanged(i); }); });
 }
@@ -418,6 +433,8 @@ void TfrmTambahBarang::Open(TKwDataset* list, bool isNew)
         reopen(ds);
     pgcMain->setCurrentWidget(tsUmum);
     SetEntered(false);
+    // The first field the user can type into.
+    (isNew ? edtKode : edtBarcode)->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmTambahBarang::LoadDetail(const QString& kodebarang)
@@ -475,12 +492,20 @@ void TfrmTambahBarang::tabChanged(int index)
     if (page != tsUmum && !PrepareSave()) {
         return;
     }
-    if (page == tsSatuan)
+    TKwDBGrid* grid = nullptr;
+    if (page == tsSatuan) {
         reopen(qrySatuan);
-    else if (page == tsPenyimpanan)
+        grid = dbgSatuan;
+    } else if (page == tsPenyimpanan) {
         reopen(qryGudang);
-    else if (page == tsHarga)
+        grid = dbgGudang;
+    } else if (page == tsHarga) {
         reopen(qryHarga);
+        grid = dbgHarga;
+    }
+    // On a grid page the keys work at once: Insert adds, F4 chooses, Delete removes.
+    if (grid)
+        grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmTambahBarang::PrepareSave()
