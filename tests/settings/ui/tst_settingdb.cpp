@@ -199,10 +199,12 @@ private slots:
         QCOMPARE(d->StatusLines().mid(2),
                  (QStringList{"Mencoba terkoneksi dengan database.... Database terhubung.",
                               "Mencoba membuat database... Database berhasil dibuat"}));
-        QCOMPARE(messages.texts(),
-                 QStringList{"Database berhasil dibuat.\r\nAgar komputer lain bisa terkoneksi "
-                             "dengan database ini,\r\nsetting Nama Server diisi dengan " +
-                             ComputerName()});
+        // the test server listens on 127.0.0.1 only, and says so
+        QCOMPARE(
+            messages.texts(),
+            QStringList{"Database berhasil dibuat.\r\nServer database ini hanya melayani komputer ini "
+                        "(bind-address 127.0.0.1);\r\nkomputer lain baru bisa terkoneksi setelah setting "
+                        "server tersebut diubah."});
         checkButtons(*d, {true, false, false, true, true});
         QVERIFY(DatabaseCreator::HasTables(name));
         QCOMPARE(KwDB->GetString("select database()"), name);
