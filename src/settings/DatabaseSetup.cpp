@@ -107,22 +107,26 @@ QString DatabaseSetup::CreatedMessage(bool builtin, const QString& bindAddress, 
         lines << "Agar komputer lain bisa terkoneksi dengan database ini,"
               << "setting Nama Server diisi dengan " + ComputerName();
     } else if (builtin) {
-        lines << "Server bawaan hanya melayani komputer ini; komputer lain belum bisa terkoneksi."
-              << "Untuk melayani komputer lain, isi alamat=0.0.0.0 di bagian [server_bawaan]"
-              << "setting.ini, lalu tutup dan buka kembali semua program Tokora di komputer ini"
-              << "(atau jalankan: tokora-admin server start --listen 0.0.0.0).";
+        lines << "Server bawaan hanya melayani komputer ini;"
+              << "komputer lain belum bisa terkoneksi."
+              << "Untuk melayani komputer lain: isi alamat=0.0.0.0"
+              << "di bagian [server_bawaan] setting.ini, lalu tutup dan"
+              << "buka kembali semua program Tokora di komputer ini"
+              << "(atau: tokora-admin server start --listen 0.0.0.0).";
     } else {
-        lines << "Server database ini hanya melayani komputer ini (bind-address " + address + ");"
-              << "komputer lain baru bisa terkoneksi setelah setting server tersebut diubah.";
+        lines << "Server database ini hanya melayani komputer ini"
+              << "(bind-address " + address + "); komputer lain baru bisa"
+              << "terkoneksi setelah setting server tersebut diubah.";
     }
     if (builtin) {
-        lines << "Password server bawaan diketahui setiap salinan program:";
+        lines << "Password server bawaan diketahui setiap salinan";
         if (servesOthers)
-            lines << "siapa pun di jaringan ini yang memakai Tokora dapat membuka"
-                  << "dan mengubah database ini.";
+            lines << "program: siapa pun di jaringan ini yang memakai"
+                  << "Tokora dapat membuka dan mengubah database ini.";
         else
-            lines << "bila server melayani jaringan, siapa pun di jaringan itu yang"
-                  << "memakai Tokora dapat membuka dan mengubah database ini.";
+            lines << "program: bila server melayani jaringan, siapa pun"
+                  << "di jaringan itu yang memakai Tokora dapat membuka"
+                  << "dan mengubah database ini.";
     }
     return lines.join(CRLF);
 }

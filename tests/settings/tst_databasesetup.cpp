@@ -20,19 +20,21 @@ private slots:
 
         const QStringList computerName{"Agar komputer lain bisa terkoneksi dengan database ini,",
                                        "setting Nama Server diisi dengan " + ComputerName()};
-        const QStringList servedPassword{"Password server bawaan diketahui setiap salinan program:",
-                                         "siapa pun di jaringan ini yang memakai Tokora dapat membuka",
-                                         "dan mengubah database ini."};
+        const QStringList servedPassword{"Password server bawaan diketahui setiap salinan",
+                                         "program: siapa pun di jaringan ini yang memakai",
+                                         "Tokora dapat membuka dan mengubah database ini."};
         QTest::newRow("built-in, this computer only")
             << true << "127.0.0.1"
-            << "localhost"
-            << QStringList{"Server bawaan hanya melayani komputer ini; komputer lain belum bisa terkoneksi.",
-                           "Untuk melayani komputer lain, isi alamat=0.0.0.0 di bagian [server_bawaan]",
-                           "setting.ini, lalu tutup dan buka kembali semua program Tokora di komputer ini",
-                           "(atau jalankan: tokora-admin server start --listen 0.0.0.0).",
-                           "Password server bawaan diketahui setiap salinan program:",
-                           "bila server melayani jaringan, siapa pun di jaringan itu yang",
-                           "memakai Tokora dapat membuka dan mengubah database ini."};
+            << "localhost" << QStringList{"Server bawaan hanya melayani komputer ini;",
+                                          "komputer lain belum bisa terkoneksi.",
+                                          "Untuk melayani komputer lain: isi alamat=0.0.0.0",
+                                          "di bagian [server_bawaan] setting.ini, lalu tutup dan",
+                                          "buka kembali semua program Tokora di komputer ini",
+                                          "(atau: tokora-admin server start --listen 0.0.0.0).",
+                                          "Password server bawaan diketahui setiap salinan",
+                                          "program: bila server melayani jaringan, siapa pun",
+                                          "di jaringan itu yang memakai Tokora dapat membuka",
+                                          "dan mengubah database ini."};
         QTest::newRow("built-in, serving the network") << true << "0.0.0.0"
                                                        << "localhost" << computerName + servedPassword;
         QTest::newRow("built-in, serving one address") << true << "192.168.1.5"
@@ -42,8 +44,9 @@ private slots:
         QTest::newRow("a service for this computer only")
             << false << "127.0.0.1"
             << "localhost"
-            << QStringList{"Server database ini hanya melayani komputer ini (bind-address 127.0.0.1);",
-                           "komputer lain baru bisa terkoneksi setelah setting server tersebut diubah."};
+            << QStringList{"Server database ini hanya melayani komputer ini",
+                           "(bind-address 127.0.0.1); komputer lain baru bisa",
+                           "terkoneksi setelah setting server tersebut diubah."};
         QTest::newRow("a server on another computer")
             << false << "0.0.0.0"
             << "db-toko"

@@ -202,8 +202,8 @@ private slots:
         // the test server listens on 127.0.0.1 only, and says so
         QCOMPARE(
             messages.texts(),
-            QStringList{"Database berhasil dibuat.\r\nServer database ini hanya melayani komputer ini "
-                        "(bind-address 127.0.0.1);\r\nkomputer lain baru bisa terkoneksi setelah setting "
+            QStringList{"Database berhasil dibuat.\r\nServer database ini hanya melayani komputer ini\r\n"
+                        "(bind-address 127.0.0.1); komputer lain baru bisa\r\nterkoneksi setelah setting "
                         "server tersebut diubah."});
         checkButtons(*d, {true, false, false, true, true});
         QVERIFY(DatabaseCreator::HasTables(name));
