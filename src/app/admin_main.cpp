@@ -1,6 +1,7 @@
 // tokora-admin: the program's database tasks from the command line, for scripted installs.
 
 #include "app/AdminCommand.h"
+#include "app/AdminDocument.h"
 #include "app/AdminServer.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
@@ -18,6 +19,9 @@ static const QList<AdminCommand> Commands = {
     {"print", "print JENIS NOMOR FILE.pdf   mencetak satu dokumen ke file PDF", AdminPrint, true},
     {"backup", "backup    DIR  menyimpan backup database (.sql.kwb) ke folder DIR", AdminBackup},
     {"restore", "restore   FILE mengganti isi database dengan file backup (.kwb atau .sql)", AdminRestore},
+    {"doc",
+     "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
+     AdminDocument},
     {"server", "server start|stop|status [--listen ALAMAT]  server bawaan tanpa membuka program",
      AdminServer},
 };

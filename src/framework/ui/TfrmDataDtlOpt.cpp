@@ -3,6 +3,7 @@
 #include "access/HakAkses.h"
 #include "access/TUser.h"
 #include "db/TypeUnit.h"
+#include "framework/DocumentStore.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/TKwOptionPanel.h"
 #include "printing/KwCompanyDataset.h"
@@ -33,6 +34,25 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
         makeAction("_LayoutNota", "Layout", "Atur Layout Laporan", biLayout, [this] { LayoutNotaExecute(); });
     _LayoutNota->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_F11));
     _Reprint->setVisible(m_def.notaKind > 0);
+    _Posting =
+        makeAction("_Posting", "&Posting", "Posting / Unposting", biSimpan, [this] { PostingExecute(); });
+    _Posting->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F5));
+    _Posting->setVisible(m_def.document != nullptr);
+    _Lihat->setVisible(bool(m_def.onLihat));
+    connect(_Lihat, &QAction::triggered, this, [this] {
+        Run([this] {
+            if (m_def.onLihat && !CurrentKey().isNull())
+                m_def.onLihat(this);
+        });
+    });
+    if (m_def.document) {
+        _Insert->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_F1), QKeySequence(Qt::Key_Insert)});
+        _Edit->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_F2), QKeySequence(Qt::Key_F2)});
+        _Delete->setShortcuts(
+            {QKeySequence(Qt::CTRL + Qt::Key_F3), QKeySequence(Qt::SHIFT + Qt::Key_Delete)});
+    }
+    if (!m_def.insertCaption.isEmpty())
+        _Insert->setText(m_def.insertCaption);
 
     pnlButton->setVisible(false);
     SetDetailVisible(false);
@@ -45,9 +65,9 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
         setWindowTitle(m_def.caption);
     if (!m_def.menuAction.isEmpty())
         ShowTitleOfAction(TMdiFrame::MainAction(m_def.menuAction));
-    if (!m_def.listSQL.isEmpty()) {
-        qryDaftar->setSQL(m_def.listSQL);
-        FBaseSQL = m_def.listSQL;
+    if (!m_def.query.isEmpty()) {
+        FBaseSQL = m_def.query.SQL();
+        qryDaftar->setSQL(FBaseSQL);
     }
     qryDaftar->setReadOnly(true);
     if (!m_def.columns.isEmpty())
@@ -105,7 +125,9 @@ void TfrmDataDtlOpt::buildOptionPanel()
     btnOptCetak = MakeOptionButton(pnlOptButton, _Cetak, "btnOptCetak");
     btnOptCetak->setText("Cetak");
     connect(_Cetak, &QAction::changed, btnOptCetak, [this] { btnOptCetak->setText("Cetak"); });
-    for (QToolButton* b : {btnOptTambah, btnOptLihat, btnOptUbah, btnOptHapus, btnOptReprint, btnOptCetak})
+    btnOptPosting = MakeOptionButton(pnlOptButton, _Posting, "btnOptPosting");
+    for (QToolButton* b :
+         {btnOptTambah, btnOptLihat, btnOptUbah, btnOptHapus, btnOptPosting, btnOptReprint, btnOptCetak})
         buttons->addWidget(b);
     m_option->AddToContent(pnlOptButton);
 
@@ -128,7 +150,7 @@ void TfrmDataDtlOpt::buildLines()
     dbgDetail->setMaximumHeight(200);
     auto* gridLayout = static_cast<QVBoxLayout*>(pnlGrid->layout());
     gridLayout->addWidget(dbgDetail);
-    dbgDetail->setVisible(!m_def.linesSQL.isEmpty());
+    dbgDetail->setVisible(!m_def.lines.isEmpty());
     connect(qryDaftar, &TKwDataset::currentRowChanged, this, [this] { Run([this] { ReloadLines(); }); });
     connect(qryDaftar, &TKwDataset::reset, this, [this] { Run([this] { ReloadLines(true); }); });
 }
@@ -180,14 +202,28 @@ void TfrmDataDtlOpt::MenuWindowCreated()
     Filter();
 }
 
+void TfrmDataDtlOpt::SetFixedConditions(const QStringList& conditions)
+{
+    m_fixedConditions = conditions;
+    m_usePeriod = false;
+}
+
+TRegisterQuery TfrmDataDtlOpt::ListQuery() const
+{
+    TRegisterQuery q = m_def.query;
+    if (m_usePeriod && !m_def.dateColumn.isEmpty())
+        q.where(PeriodCondition(m_def.dateColumn, Period(), m_def.dateTimeColumn));
+    for (const QString& c : m_fixedConditions)
+        q.where(c);
+    AdjustListQuery(q);
+    return q;
+}
+
 void TfrmDataDtlOpt::FilterExecute()
 {
-    if (FBaseSQL.isEmpty())
-        FBaseSQL = qryDaftar->sql();
-    if (m_def.dateColumn.isEmpty() || FBaseSQL.isEmpty())
+    if (m_def.query.isEmpty())
         return;
-    FWhereSQL = PeriodWhereSQL(m_def.dateColumn, Period(), m_def.dateTimeColumn) + m_def.orderBy;
-    const QString sql = FBaseSQL + FWhereSQL;
+    const QString sql = ListQuery().SQL();
     if (qryDaftar->sql() != sql) {
         qryDaftar->close();
         qryDaftar->setSQL(sql);
@@ -208,7 +244,7 @@ QVariant TfrmDataDtlOpt::CurrentKey() const
 
 void TfrmDataDtlOpt::ReloadLines(bool force)
 {
-    if (m_def.linesSQL.isEmpty() || qryDaftar->isEditing())
+    if (m_def.lines.isEmpty() || qryDaftar->isEditing())
         return;
     const QVariant key = CurrentKey();
     if (!force && m_linesLoaded && key == m_linesKey)
@@ -216,8 +252,9 @@ void TfrmDataDtlOpt::ReloadLines(bool force)
     m_linesKey = key;
     m_linesLoaded = true;
     const QString link = key.isNull() ? QStringLiteral("null") : QuotedSQL(key.toString());
-    const QString sql = m_def.linesSQL + QStringLiteral(" where ") + m_def.linesLink + QStringLiteral("=") +
-                        link + m_def.linesOrder;
+    TRegisterQuery q = m_def.lines;
+    q.where(m_def.linesLink + QStringLiteral("=") + link);
+    const QString sql = q.SQL();
     if (qryDetail->sql() != sql)
         qryDetail->setSQL(sql);
     RefreshData(qryDetail, 2);
@@ -233,6 +270,60 @@ void TfrmDataDtlOpt::UpdateActions()
     const bool filled = qryDaftar->isActive() && !qryDaftar->isEmpty();
     _Cetak->setEnabled(_Cetak->isVisible() && FCanPrint && filled);
     _Reprint->setEnabled(_Reprint->isVisible() && FCanPrint && filled);
+    if (!m_def.document && !m_def.rowState)
+        return;
+    const TRegisterRowState row = CurrentRowState();
+    _Edit->setEnabled(_Edit->isEnabled() && row.canEdit);
+    _Delete->setEnabled(_Delete->isEnabled() && row.canDelete);
+    _Posting->setText(row.posted ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
+    _Posting->setEnabled(_Posting->isVisible() && FCanDelete && filled && row.canPost);
+}
+
+TRegisterRowState TfrmDataDtlOpt::CurrentRowState() const
+{
+    if (!qryDaftar->isActive() || qryDaftar->isEmpty())
+        return TRegisterRowState{false, false, false, false};
+    return m_def.rowState ? m_def.rowState(*qryDaftar) : PostingRowState(*qryDaftar);
+}
+
+void TfrmDataDtlOpt::PostingExecute()
+{
+    if (!m_def.document || CurrentKey().isNull())
+        return;
+    if (!FCanDelete)
+        ShowError(MsgTidakBerhak, true);
+    const TRegisterRowState row = CurrentRowState();
+    if (!row.canPost)
+        return;
+    const QString number = CurrentKey().toString();
+    if (row.posted)
+        DocumentStore::Unpost(*m_def.document, number);
+    else
+        DocumentStore::Post(*m_def.document, number);
+    FilterExecute();
+}
+
+void TfrmDataDtlOpt::DeleteExecute()
+{
+    if (m_def.onDelete || !m_def.document) {
+        TfrmDataDtl::DeleteExecute();
+        return;
+    }
+    if (CurrentKey().isNull())
+        return;
+    if (!FCanDelete)
+        ShowError(MsgTidakBerhak, true);
+    if (!ShowConfirm("Yakin ingin menghapus data?"))
+        throw EAbort();
+    try {
+        DocumentStore::Delete(*m_def.document, CurrentKey().toString());
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(DocumentDeleteMessage(e));
+        throw EAbort();
+    }
+    FilterExecute();
 }
 
 void TfrmDataDtlOpt::InsertExecute()
@@ -296,6 +387,29 @@ void TfrmDataDtlOpt::PrepareReport()
                                                          {"NamaUser", TUser.Nama}});
     FReport->ClearDatasets();
     FReport->AddDataset(company, "Company");
+}
+
+// --- rules ---------------------------------------------------------------------------------------------
+
+TRegisterRowState PostingRowState(const TKwDataset& list)
+{
+    const TKwField* posting = list.findField("posting");
+    const bool posted = posting && posting->asInteger() == 1;
+    return TRegisterRowState{!posted, !posted, posted, true};
+}
+
+QString DocumentDeleteMessage(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) {
+        if (db->code() == 1451)
+            return QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
+        if (db->code() != 0)
+            return QStringLiteral("Terjadi kesalahan\r\n") + db->message() +
+                   QStringLiteral("\r\nError Code : ") + QString::number(db->code());
+    }
+    if (const auto* kw = dynamic_cast<const EKwError*>(&e))
+        return kw->message();
+    return QStringLiteral("Terjadi kesalahan\r\n") + QString::fromUtf8(e.what());
 }
 
 // --- show procedure -------------------------------------------------------------------------------------
