@@ -179,6 +179,17 @@ void TfrmData::buildLayout()
     edtKeyword->setMinimumWidth(180);
     edtKeyword->installEventFilter(this);
     lblCari->setBuddy(edtKeyword);
+    // Ctrl+F: to the search box from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setObjectName("_Cari");
+    find->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        edtKeyword->setFocus(Qt::ShortcutFocusReason);
+        edtKeyword->selectAll();
+    });
+    edtKeyword->setPlaceholderText("Ctrl+F");
     pnlMemuat = new QWidget(pnlCari);
     pnlMemuat->setObjectName("pnlMemuat");
     auto* memuat = new QHBoxLayout(pnlMemuat);
@@ -192,6 +203,9 @@ void TfrmData::buildLayout()
     pbMemuat->setFixedSize(80, 12);
     memuat->addWidget(lblMemuat);
     memuat->addWidget(pbMemuat);
+    QSizePolicy keepPlace = pnlMemuat->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true); // the search box keeps its width while it comes and goes
+    pnlMemuat->setSizePolicy(keepPlace);
     pnlMemuat->setVisible(false);
     btnRefresh = actionButton(pnlCari, _Refresh, "btnRefresh");
     btnRefresh->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
@@ -608,6 +622,7 @@ bool TfrmData::ExecPick(const QString& searchText)
             ok = true;
         });
         edtKeyword->setFocus();
+        edtKeyword->selectAll(); // typing replaces the text the search started from
     } else {
         edtKeyword->clear();
         m_searchAll = true;
