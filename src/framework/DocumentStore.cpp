@@ -198,8 +198,10 @@ QString Save(TDocument& document)
         save.isNew = document.IsNew();
         if (!save.isNew)
             save.stored = LockForChange(def, save.number, TDocumentChange::Save);
-        document.LockAndCheck(save);
+        // before the document's own checks, so that what they read of the items (stock on
+        // hand) stays as read until the save ends
         const QStringList storedItems = LockItems(def, save.number, true);
+        document.LockAndCheck(save);
         if (save.isNew)
             save.number = Numbering::Draw(NDocumentKind(def.numberKind));
 
@@ -242,18 +244,24 @@ void Post(const TDocumentDef& def, const QString& number)
         if (Posted(stored))
             throw EKwError(MsgAlreadyPosted);
         LockItems(def, number, false);
+        if (def.checkPost)
+            def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
         BookStock(def, number);
+        if (def.afterPosting)
+            def.afterPosting(stored);
     });
 }
 
 void Unpost(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
-        LockForChange(def, number, TDocumentChange::Unpost);
+        const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Unpost);
         const QStringList items = LockItems(def, number, false);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 0), KeyCondition(def, number));
         DeleteCardRows(def, number, true, items);
+        if (def.afterPosting)
+            def.afterPosting(stored);
     });
 }
 
