@@ -47,6 +47,9 @@ void pressNamed(const QString& spec)
     if (key == Qt::Key_Backtab)
         mods |= Qt::ShiftModifier;
     QTest::keyClick(Focused(), Qt::Key(key), mods);
+    // A button's accelerator presses it a moment later, as its pressed look shows.
+    if (mods == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        QTest::qWait(150);
 }
 
 } // namespace

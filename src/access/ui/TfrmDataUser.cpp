@@ -4,6 +4,9 @@
 #include "access/UserAdmin.h"
 #include "access/ui/TfrmDataUserLevel.h"
 #include "db/KwDBModule.h"
+#include "framework/ui/ButtonImages.h"
+#include "framework/ui/TKwLookupEdit.h"
+#include "master/ui/TfrmDataKaryawan.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -60,6 +64,7 @@ TfrmDataUser::TfrmDataUser(QWidget* parent) : TfrmDataDtl(parent)
     qryDaftar->setModifySQL(TUserAdmin::UserModifySQL());
     qryDaftar->setDeleteSQL(TUserAdmin::UserDeleteSQL());
     qryDaftar->setKeyFields({"iduser"});
+    SetWriteTable("user");
     qryDaftar->onNewRecord = [](TKwDataset& ds) { ds["aktif"].setValue(1); };
     buildDetail();
     SetMenuRights(MenuUser);
@@ -84,35 +89,85 @@ void TfrmDataUser::buildDetail()
     cbLevel = new QComboBox(pnlDtl);
     btnLevel = new QToolButton(pnlDtl);
     btnLevel->setText("...");
+    btnLevel->setToolTip("Pilih level");
+    // Enter walks from the list of levels past its button (reached with Tab).
+    cbLevel->setProperty("kwLookup", true);
+    btnLevel->setProperty("kwLookupButton", true);
     connect(btnLevel, &QToolButton::clicked, this, [this] { RunAction(this, [this] { PickLevel(); }); });
-    cbKaryawan = new QComboBox(pnlDtl);
+    // The employee is chosen with the employee picker: F4, Alt+Down or the search button.
+    edtKaryawan = new QLineEdit(pnlDtl);
+    edtKaryawan->setObjectName("edtKaryawan");
+    edtKaryawan->setReadOnly(true);
+    edtKaryawan->setToolTip("F4: pilih karyawan, Delete: kosongkan");
+    btnKaryawan = new QToolButton(pnlDtl);
+    btnKaryawan->setObjectName("btnKaryawan");
+    btnKaryawan->setToolTip("Pencarian");
+    TfrmBase::SetGlyph(btnKaryawan, biCari);
+    connect(btnKaryawan, &QToolButton::clicked, this,
+            [this] { RunAction(this, [this] { PickKaryawan(); }); });
+    InstallLookupKeys(edtKaryawan, btnKaryawan);
+    edtKaryawan->installEventFilter(this);
     chkAktif = new QCheckBox("Aktif", pnlDtl);
 
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(cbLevel, 1);
     levelRow->addWidget(btnLevel);
+    auto* karyawanRow = new QHBoxLayout;
+    karyawanRow->addWidget(edtKaryawan, 1);
+    karyawanRow->addWidget(btnKaryawan);
     form->addRow("Username", edtUName);
     form->addRow("Nama", edtNama);
     lblPassword = new QLabel("Password", pnlDtl);
     form->addRow(lblPassword, edtPassword);
     form->addRow(QString(), chkGantiPassword);
     form->addRow("Level Akses", levelRow);
-    form->addRow("Karyawan", cbKaryawan);
+    form->addRow("Karyawan", karyawanRow);
     form->addRow(QString(), chkAktif);
 
     Bind(edtUName, "uname");
     Bind(edtNama, "nama");
     Bind(cbLevel, "idlevel");
-    Bind(cbKaryawan, "idkaryawan");
+    Bind(edtKaryawan, "namakaryawan");
     Bind(chkAktif, "aktif");
+    AddTabCompanion(edtNama, edtPassword);
+    AddTabCompanion(edtNama, chkGantiPassword);
+    AddTabCompanion(cbLevel, btnLevel);
+    AddTabCompanion(edtKaryawan, btnKaryawan);
     showPassword(TKwDataset::dsBrowse);
 }
 
 void TfrmDataUser::LoadLookups()
 {
     FillLookup(cbLevel, "select idlevel, namalevel from user_level order by idlevel", false);
-    FillLookup(cbKaryawan, "select idkaryawan, nama from karyawan order by nama", true);
     Binder()->refreshControls();
+}
+
+void TfrmDataUser::PickKaryawan()
+{
+    if (!qryDaftar->isEditing())
+        return;
+    TDataKaryawan k;
+    if (!CariKaryawan(edtKaryawan->text(), k) || k.idkaryawan.isNull())
+        return;
+    qryDaftar->fieldByName("idkaryawan")->setValue(k.idkaryawan);
+    qryDaftar->fieldByName("namakaryawan")->setValue(k.nama);
+}
+
+bool TfrmDataUser::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete takes the employee off the user while the row is edited.
+    if (watched == edtKaryawan && event->type() == QEvent::KeyPress && qryDaftar->isEditing()) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) &&
+            k->modifiers() == Qt::NoModifier) {
+            RunAction(this, [this] {
+                qryDaftar->fieldByName("idkaryawan")->setValue(QVariant());
+                qryDaftar->fieldByName("namakaryawan")->setValue(QVariant());
+            });
+            return true;
+        }
+    }
+    return TfrmDataDtl::eventFilter(watched, event);
 }
 
 void TfrmDataUser::PickLevel()

@@ -17,10 +17,12 @@ class TfrmDataUser : public TfrmDataDtl
 public:
     explicit TfrmDataUser(QWidget* parent = nullptr);
 
-    // Re-reads the levels and employees the lists offer.
+    // Re-reads the levels the list offers.
     void LoadLookups();
     // Opens the level list as a picker and puts the chosen level into the row.
     void PickLevel();
+    // Opens the employee picker (CariKaryawan) and puts the chosen employee into the row.
+    void PickKaryawan();
 
     QLineEdit* edtUName = nullptr;
     QLineEdit* edtNama = nullptr;
@@ -29,7 +31,8 @@ public:
     QCheckBox* chkGantiPassword = nullptr;
     QComboBox* cbLevel = nullptr;
     QToolButton* btnLevel = nullptr;
-    QComboBox* cbKaryawan = nullptr;
+    QLineEdit* edtKaryawan = nullptr; // the employee's name, chosen with btnKaryawan (F4)
+    QToolButton* btnKaryawan = nullptr;
     QCheckBox* chkAktif = nullptr;
 
 protected:
@@ -38,6 +41,7 @@ protected:
     void EditExecute() override;
     void DeleteExecute() override;
     void ListStateChanged(TKwDataset::State state) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildDetail();

@@ -1,10 +1,14 @@
 #include "app/ui/TRibbon.h"
 
+#include "app/ui/TRibbonKeyTips.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -77,6 +81,7 @@ QToolBar QToolButton {
 }
 QToolBar QToolButton:hover { background: #fff3c9; border-color: #e6c46b; }
 QToolBar QToolButton:pressed { background: #ffd98a; border-color: #c8a040; }
+QToolBar QToolButton:focus { background: #dce8fb; border: 2px solid #2f6fd6; }
 QToolBar QToolButton:disabled { color: #8c99aa; }
 QLabel#ribbonGroupCaption { color: #4b6485; }
 QLabel#ribbonCaption { color: #2b4c7e; font-weight: bold; padding: 0 8px; }
@@ -84,10 +89,45 @@ QToolButton#childButton { border: 1px solid transparent; border-radius: 2px; pad
 QToolButton#childButton:hover { background: #fff3c9; border-color: #e6c46b; }
 )";
 
+// Left and Right walk the buttons of a page, Enter presses the focused one.
+class TRibbonButtonKeys : public QObject
+{
+public:
+    TRibbonButtonKeys(TRibbon* ribbon) : QObject(ribbon), m_ribbon(ribbon) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* button = static_cast<QToolButton*>(watched);
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
+        if ((k->key() != Qt::Key_Left && k->key() != Qt::Key_Right) || k->modifiers() != Qt::NoModifier)
+            return false;
+        const QList<QToolButton*> buttons = m_ribbon->pageButtons(m_ribbon->currentIndex());
+        const int at = buttons.indexOf(button);
+        const int step = k->key() == Qt::Key_Right ? 1 : -1;
+        for (int i = at + step; at >= 0 && i >= 0 && i < buttons.size(); i += step)
+            if (buttons[i]->isEnabled()) {
+                buttons[i]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        return true;
+    }
+
+private:
+    TRibbon* m_ribbon;
+};
+
 } // namespace
 
 TRibbon::TRibbon(QWidget* parent) : QTabWidget(parent)
 {
+    m_keyTips = new TRibbonKeyTips(this);
     setDocumentMode(false);
     setStyleSheet(RibbonStyle);
     setCornerWidget(makeCorner(), Qt::TopRightCorner);
@@ -174,6 +214,11 @@ QToolButton* TRibbon::addButton(QToolBar* toolbar, QAction* action, const QStrin
     button->setIconSize(QSize(32, 32));
     button->setMinimumWidth(54);
     button->setObjectName("btn" + action->objectName());
+    button->setFocusPolicy(Qt::TabFocus);
+    static QPointer<TRibbonButtonKeys> keys;
+    if (!keys || keys->parent() != this)
+        keys = new TRibbonButtonKeys(this);
+    button->installEventFilter(keys);
     QAction* holder = toolbar->addWidget(button);
     // The button's place in the toolbar disappears together with a hidden action.
     holder->setVisible(action->isVisible());
@@ -209,6 +254,16 @@ QList<QToolBar*> TRibbon::toolbars(int page) const
             if (auto* toolbar = group->findChild<QToolBar*>())
                 result << toolbar;
     return result;
+}
+
+QList<QToolButton*> TRibbon::pageButtons(int page) const
+{
+    QList<QToolButton*> buttons;
+    for (QToolBar* toolbar : toolbars(page))
+        for (QToolButton* b : toolbar->findChildren<QToolButton*>())
+            if (b->defaultAction() && !b->isHidden() && b->defaultAction()->isVisible())
+                buttons << b;
+    return buttons;
 }
 
 QString TRibbon::toolbarCaption(QToolBar* toolbar) const

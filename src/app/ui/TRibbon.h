@@ -7,9 +7,12 @@ class QAction;
 class QLabel;
 class QToolBar;
 class QToolButton;
+class TRibbonKeyTips;
 
 // The main window's command bar: pages of captioned toolbars whose buttons show their action's
-// picture with the caption under it. The tab row carries the ribbon's caption and, while a
+// picture with the caption under it. By keyboard: Alt or F10 shows the letters of the pages and
+// buttons (TRibbonKeyTips); a focused button is framed, Left / Right move along the page's
+// buttons and Enter or Space presses one. The tab row carries the ribbon's caption and, while a
 // child window is maximized, that window's minimize, restore and close buttons.
 class TRibbon : public QTabWidget
 {
@@ -31,6 +34,11 @@ public:
     void setChildButtonsVisible(bool visible);
     bool childButtonsVisible() const;
 
+    // The letters that open pages and press buttons (Alt or F10).
+    TRibbonKeyTips* keyTips() const { return m_keyTips; }
+    // The buttons of a page in order, those shown.
+    QList<QToolButton*> pageButtons(int page) const;
+
     // The toolbars of a page in order, and their captions.
     QList<QToolBar*> toolbars(int page) const;
     QString toolbarCaption(QToolBar* toolbar) const;
@@ -45,4 +53,5 @@ private:
     QLabel* m_caption = nullptr;
     QWidget* m_childButtons = nullptr;
     QHash<QToolBar*, QString> m_toolbarCaptions;
+    TRibbonKeyTips* m_keyTips = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "framework/ui/TKwCellDelegate.h"
 
+#include "db/ColumnLimits.h"
+#include "db/KwDataset.h"
 #include "db/KwField.h"
 #include "util/KwFunctions.h"
 #include "util/KwNumber.h"
@@ -57,7 +59,13 @@ QWidget* TKwCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 {
     if (const TKwField* f = numericFieldOf(index))
         return CreateNumberEditor(parent, f);
-    return TKwCheckDelegate::createEditor(parent, option, index);
+    QWidget* editor = TKwCheckDelegate::createEditor(parent, option, index);
+    // A text takes at most what its column holds.
+    const auto* model = qobject_cast<const TKwDatasetModel*>(index.model());
+    const TKwField* f = model ? model->fieldAt(index.column()) : nullptr;
+    if (f && f->type() == TKwFieldType::String && model->dataset())
+        ApplyColumnLimit(editor, ColumnLimits::Of(model->dataset()->updateTable(), f->fieldName()));
+    return editor;
 }
 
 void TKwCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -237,6 +239,66 @@ void TfrmBase::SetReceivesEnter(QWidget* control, bool receives)
 bool TfrmBase::ReceivesEnter(const QWidget* control)
 {
     return control && control->property(ReceivesEnterProperty).toBool();
+}
+
+namespace {
+
+// The letter a text's "&" marks, lower-case; null when none.
+QChar mnemonicOf(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+} // namespace
+
+void TfrmBase::AssignAccelerators(QWidget* window, const QList<QAbstractButton*>& only)
+{
+    if (!window)
+        return;
+    QSet<QChar> used;
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons)
+        if (const QChar c = mnemonicOf(b->text()); !c.isNull())
+            used.insert(c);
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (const QChar c = mnemonicOf(l->text()); !c.isNull() && l->buddy())
+            used.insert(c);
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (const QChar c = mnemonicOf(bar->tabText(i)); !c.isNull())
+                used.insert(c);
+
+    for (QAbstractButton* b : only.isEmpty() ? buttons : only) {
+        if (!b || qobject_cast<QToolButton*>(b))
+            continue;
+        const QString text = b->text();
+        if (text.trimmed().isEmpty() || text.contains('&'))
+            continue;
+        QList<int> candidates;
+        for (int i = 0; i < text.size(); ++i)
+            if (text[i].isLetter() && (i == 0 || text[i - 1] == ' '))
+                candidates << i;
+        for (int i = 0; i < text.size(); ++i)
+            if (text[i].isLetter() && !candidates.contains(i))
+                candidates << i;
+        for (int i : candidates) {
+            const QChar c = text[i].toLower();
+            if (c.unicode() < 'a' || c.unicode() > 'z' || used.contains(c))
+                continue;
+            used.insert(c);
+            b->setText(text.left(i) + '&' + text.mid(i));
+            break;
+        }
+    }
 }
 
 void TfrmBase::RunAction(QObject* sender, const std::function<void()>& action)

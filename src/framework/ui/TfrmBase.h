@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QAction>
+class QAbstractButton;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -62,6 +63,11 @@ public:
     // other control passes Enter on as a move to the next field.
     static void SetReceivesEnter(QWidget* control, bool receives = true);
     static bool ReceivesEnter(const QWidget* control);
+
+    // Gives each of the buttons (every push button and check box of the window when none are
+    // named) that has no accelerator one (Alt and an underlined letter): the first letter of one
+    // of its words not yet used in the window, else another letter of it.
+    static void AssignAccelerators(QWidget* window, const QList<QAbstractButton*>& buttons = {});
 
     // Called by the menu-window convention once a new child window sits in the MDI frame
     // (list windows open their query positioned on the first row here).

@@ -60,6 +60,9 @@ QWidget* TfrmDialog::EscapeButton() const
 
 void TfrmDialog::showEvent(QShowEvent* event)
 {
+    // Every button of a dialog is pressed with Alt and its letter too.
+    AssignAccelerators(this, {btnOK, btnBatal});
+    AssignAccelerators(this);
     TfrmBase::showEvent(event);
     // A single fixed border: the size as laid out, not resizable.
     setFixedSize(size().expandedTo(minimumSizeHint()));

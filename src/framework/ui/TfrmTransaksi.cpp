@@ -92,6 +92,13 @@ void TfrmTransaksi::_DoSaveExecute()
         btnSimpan->click();
 }
 
+void TfrmTransaksi::showEvent(QShowEvent* event)
+{
+    // Simpan and Batal (or Tutup) are pressed with Alt and their letter too.
+    AssignAccelerators(this, {btnSimpan, btnBatal});
+    TfrmBase::showEvent(event);
+}
+
 QWidget* TfrmTransaksi::EscapeButton() const
 {
     return btnBatal;

@@ -68,6 +68,7 @@ protected:
     virtual void btnSimpanClick() {}
     void _DoSaveExecute();
     QWidget* EscapeButton() const override;
+    void showEvent(QShowEvent* event) override;
 
     bool FEntered = false;
     bool FViewOnly = false;

@@ -91,6 +91,7 @@ TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmDialog(parent)
         button->setEnabled(false);
     edtDirectory->setText(DatabaseSetup::BackupFolder());
     resize(860, 520);
+    edtServer->setFocus(); // the first field when the dialog opens
 }
 
 QWidget* TfrmSettingDB::BuildFields()
@@ -288,6 +289,7 @@ void TfrmSettingDB::HideProgress()
 
 void TfrmSettingDB::LongStep(QPushButton* button, const std::function<bool()>& step)
 {
+    QWidget* focused = focusWidget();
     button->setEnabled(false);
     bool enabledAfter = true;
     {
@@ -302,6 +304,12 @@ void TfrmSettingDB::LongStep(QPushButton* button, const std::function<bool()>& s
     }
     HideProgress();
     button->setEnabled(enabledAfter);
+    // The focus stays where the user was; a button that stays disabled hands it to Simpan.
+    if (focused == button || !focused || !focused->isEnabled())
+        (button->isEnabled()  ? static_cast<QWidget*>(button)
+         : btnOK->isEnabled() ? static_cast<QWidget*>(btnOK)
+                              : edtServer)
+            ->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmSettingDB::ConnectWithFields(const QString& database)

@@ -6,6 +6,7 @@
 #include "db/TypeUnit.h"
 #include "framework/ui/KwDBGrid.h"
 #include "framework/ui/MenuWindow.h"
+#include "framework/ui/TKwCellDelegate.h"
 #include "settings/ProgramSettings.h"
 #include "util/KwExceptions.h"
 #include "util/MessageService.h"
@@ -73,6 +74,17 @@ TfrmSettingProgram::TfrmSettingProgram(QWidget* parent) : TfrmDialog(parent)
     dbgNota->setDataset(qryNota,
                         {TKwColumn::Hidden("idnomor"), tabel, noakhir, {"prefix", "Awalan Nota", 100}});
     dbgNota->gridModel()->setEditable(true);
+    dbgNota->setItemDelegate(new TKwCellDelegate(dbgNota));
+    // A prefix is typed straight into its cell (or after F2); leaving the grid writes it.
+    dbgNota->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    dbgNota->installEventFilter(this);
+    connect(pgcSetting, &QTabWidget::currentChanged, this, [this] {
+        if (pgcSetting->currentWidget() == tsNota)
+            dbgNota->setFocus(Qt::OtherFocusReason);
+        else
+            edtNama->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 TfrmSettingProgram::~TfrmSettingProgram() = default;
@@ -80,7 +92,7 @@ TfrmSettingProgram::~TfrmSettingProgram() = default;
 void TfrmSettingProgram::buildPerusahaan()
 {
     tsPerusahaan = new QWidget;
-    pgcSetting->addTab(tsPerusahaan, "Perusahaan");
+    pgcSetting->addTab(tsPerusahaan, "&Perusahaan");
     auto* row = new QHBoxLayout(tsPerusahaan);
     auto* form = new QFormLayout;
     edtNama = new QLineEdit(tsPerusahaan);
@@ -106,10 +118,17 @@ void TfrmSettingProgram::buildPerusahaan()
     lblLogo->setAlignment(Qt::AlignCenter);
     lblLogo->setCursor(Qt::PointingHandCursor);
     lblLogo->installEventFilter(this);
-    btnHapusLogo = new QPushButton("Hapus logo", tsPerusahaan);
+    // The picture and its hint open the chooser on a click; the keyboard has its own button.
+    btnGantiLogo = new QPushButton("Ganti &logo", tsPerusahaan);
+    btnGantiLogo->setObjectName("btnGantiLogo");
+    btnGantiLogo->setAutoDefault(false);
+    connect(btnGantiLogo, &QPushButton::clicked, this, [this] { RunAction(this, [this] { ChooseLogo(); }); });
+    btnHapusLogo = new QPushButton("&Hapus logo", tsPerusahaan);
+    btnHapusLogo->setAutoDefault(false);
     connect(btnHapusLogo, &QPushButton::clicked, this, [this] { ClearLogo(); });
     logoBox->addWidget(imgLogo);
     logoBox->addWidget(lblLogo);
+    logoBox->addWidget(btnGantiLogo);
     logoBox->addWidget(btnHapusLogo);
     logoBox->addStretch();
     row->addLayout(logoBox);
@@ -118,7 +137,7 @@ void TfrmSettingProgram::buildPerusahaan()
 void TfrmSettingProgram::buildNota()
 {
     tsNota = new QWidget;
-    pgcSetting->addTab(tsNota, "Nota");
+    pgcSetting->addTab(tsNota, "&Nota");
     qryNota = new TKwDataset(this);
     dbgNota = new TKwDBGrid(tsNota);
     dbgNota->setTitleSort(false);
@@ -131,8 +150,9 @@ void TfrmSettingProgram::showEvent(QShowEvent* event)
     TfrmDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    pgcSetting->setCurrentWidget(tsPerusahaan);
+    edtNama->setFocus();
     RunAction(this, [this] {
-        pgcSetting->setCurrentWidget(tsPerusahaan);
         const TProgramSettings::Profile p = TProgramSettings::Load();
         edtNama->setText(p.nama);
         memAlamat->setPlainText(p.alamat);
@@ -142,7 +162,6 @@ void TfrmSettingProgram::showEvent(QShowEvent* event)
         if (!p.logo.isEmpty())
             picture.loadFromData(p.logo, "JPG");
         SetLogo(picture);
-        edtNama->setFocus();
     });
 }
 
@@ -152,6 +171,8 @@ bool TfrmSettingProgram::eventFilter(QObject* watched, QEvent* event)
         RunAction(this, [this] { ChooseLogo(); });
         return true;
     }
+    if (watched == dbgNota && event->type() == QEvent::FocusOut && !dbgNota->isAncestorOf(focusWidget()))
+        RunAction(this, [this] { PostPrefix(); });
     return TfrmDialog::eventFilter(watched, event);
 }
 

@@ -42,6 +42,7 @@ public:
     QLineEdit* edtFax = nullptr;
     QLabel* imgLogo = nullptr;
     QLabel* lblLogo = nullptr;
+    QPushButton* btnGantiLogo = nullptr;
     QPushButton* btnHapusLogo = nullptr;
     TKwDBGrid* dbgNota = nullptr;
     TKwDataset* qryNota = nullptr;

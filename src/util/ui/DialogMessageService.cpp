@@ -12,8 +12,8 @@ bool DialogMessageService::show(Kind kind, const QString& text)
     case Confirm: {
         QMessageBox box(QMessageBox::Question, "Konfirmasi", text, QMessageBox::Yes | QMessageBox::No,
                         parent);
-        box.setButtonText(QMessageBox::Yes, "Ya");
-        box.setButtonText(QMessageBox::No, "Tidak");
+        box.setButtonText(QMessageBox::Yes, "&Ya");
+        box.setButtonText(QMessageBox::No, "&Tidak");
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }

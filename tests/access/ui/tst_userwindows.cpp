@@ -1,4 +1,5 @@
 #include "../access_database.h"
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
 #include "access/EnsureRights.h"
 #include "access/HakAkses.h"
@@ -9,6 +10,7 @@
 #include "access/ui/TfrmDataUserLevel.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include <QToolButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +34,18 @@ template <class T> std::unique_ptr<T> openWindow()
 {
     auto w = std::make_unique<T>();
     w->show();
+    QApplication::setActiveWindow(w.get());
     w->MenuWindowCreated();
     return w;
+}
+
+// Enter through the fields until Simpan has the focus, then Enter presses it.
+void saveWithEnter(TfrmDataDtl* w)
+{
+    for (int i = 0; i < 30 && Focused() != w->btnPost; ++i)
+        Keys("{Enter}");
+    QCOMPARE(Focused(), static_cast<QWidget*>(w->btnPost));
+    Keys("{Enter}");
 }
 
 // Clicks a cell of a grid through its viewport.
@@ -286,6 +298,40 @@ private slots:
         w->_Post->trigger();
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex("baru"));
         QVERIFY(TLogin::Login("rina", "baru"));
+    }
+
+    // A user added by keyboard alone, the employee picked with F4 (and taken off with Delete).
+    void newUserByKeyboard()
+    {
+        ExecSQL("INSERT INTO karyawan (idkaryawan, nik, nama) VALUES (77, 'K077', 'Budi Santoso')");
+        ScriptedMessages messages;
+        auto w = openWindow<TfrmDataUser>();
+        w->dbgDaftar->setFocus();
+        Keys("{Insert}budi{Enter}Budi{Enter}rahasia{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->cbLevel));
+        Keys("K{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtKaryawan));
+        Keys("{Pick:TfrmDataKaryawan:k077}");
+        QCOMPARE(w->edtKaryawan->text(), QString("Budi Santoso"));
+        Keys("{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnKaryawan));
+        Keys("{Backtab}{Enter}{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnPost));
+        Keys("{Enter}");
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(KwDB->GetString(
+                     "select concat_ws('|', nama, idkaryawan, idlevel, pwd) from `user` where uname='budi'"),
+                 "Budi|77|2|" + MD5Hex("rahasia"));
+
+        QVERIFY(w->qryDaftar->locate("uname", "budi"));
+        w->dbgDaftar->setFocus();
+        Keys("{F2}");
+        w->edtKaryawan->setFocus();
+        Keys("{Delete}");
+        QCOMPARE(w->edtKaryawan->text(), QString());
+        saveWithEnter(w.get());
+        QCOMPARE(KwDB->GetString("select ifnull(idkaryawan, 'null') from `user` where uname='budi'"),
+                 QString("null"));
     }
 
     void missingFieldsRefused()

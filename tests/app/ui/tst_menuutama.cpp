@@ -1,3 +1,4 @@
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 
@@ -7,6 +8,7 @@
 #include "app/ui/TKwApplication.h"
 #include "app/ui/TKwMdiArea.h"
 #include "app/ui/TRibbon.h"
+#include "app/ui/TRibbonKeyTips.h"
 #include "app/ui/TStatusPanels.h"
 #include "app/ui/TfrmMenuUtama.h"
 #include "db/BuiltinServer.h"
@@ -384,6 +386,90 @@ private slots:
         QVERIFY(TUser.Nama.isEmpty());
         QVERIFY(!window.action("_Barang")->isEnabled());
         QCOMPARE(window.statusPanels()->panelText(TStatusPanels::spLogin), QString("Login : "));
+    }
+
+    // The ribbon by keyboard: Alt alone shows the pages' letters, a page's letter its buttons'
+    // letters (its first usable button focused, Left / Right walk on), a button's letter presses
+    // it; F10 shows the letters too and Esc steps back.
+    void ribbonByKeyboard()
+    {
+        ScriptedMessages messages;
+        int created = 0;
+        MenuWindows::registerChild("_Satuan", "TfrmContohB", [&] {
+            ++created;
+            return new TfrmContohB;
+        });
+        TfrmMenuUtama window;
+        window.SetStartSequenceEnabled(false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        TUser.IdUser = 3;
+        TUser.Nama = "Kasir";
+        TUser.Akses[10] = THakSet{haStatus};
+        TUser.Akses[14] = THakSet{haStatus};
+        window.SetLogin(true);
+        TRibbonKeyTips* tips = window.ribbon()->keyTips();
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
+
+        QTest::keyClick(Focused(), Qt::Key_Alt);
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Pages);
+        QCOMPARE(tips->shownLetters(), (QStringList{"A", "M", "S", "T", "K", "L", "P"}));
+        Keys("m");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Buttons);
+        QCOMPARE(window.ribbon()->tabText(window.ribbon()->currentIndex()), QString("Master"));
+        // Jabatan and Karyawan are not allowed: the first usable button is Satuan.
+        QCOMPARE(Focused()->objectName(), QString("btn_Satuan"));
+        QVERIFY(tips->shownLetters().contains("S"));
+        Keys("{Esc}");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Pages);
+        Keys("m");
+        // Moving along the buttons ends the letters; Enter presses the focused button.
+        Keys("{Right}");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
+        QCOMPARE(Focused()->objectName(), QString("btn_Kategori"));
+        Keys("{Left}");
+        QCOMPARE(Focused()->objectName(), QString("btn_Satuan"));
+        Keys("{F10}");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Pages);
+        Keys("{Esc}");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
+
+        Keys("{F10}m");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Buttons);
+        Keys("s");
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
+        QCOMPARE(created, 1);
+        QVERIFY(window.FindChildWindow("TfrmContohB"));
+        window.mdiArea()->closeAllSubWindows();
+    }
+
+    void keyTipLetters_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("first letter") << "Satuan"
+                                      << ""
+                                      << "S";
+        QTest::newRow("next word") << "Stok Barang"
+                                   << "S"
+                                   << "B";
+        QTest::newRow("another letter") << "Kategori"
+                                        << "K"
+                                        << "A";
+        QTest::newRow("a digit at last") << "Ab"
+                                         << "AB"
+                                         << "1";
+    }
+    void keyTipLetters()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, taken);
+        QFETCH(QString, letter);
+        QList<QChar> used;
+        for (const QChar c : taken)
+            used << c;
+        QCOMPARE(QString(TRibbonKeyTips::LetterFor(caption, used)), letter);
     }
 
     // A governed entry without the right is refused with the fixed message; nothing opens.

@@ -231,8 +231,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         QCOMPARE(d.exec(), int(QDialog::Rejected));
-        // Shown modally the dialog belongs to its opener: still alive here.
-        QCOMPARE(d.btnOK->text(), QString("OK"));
+        // Shown modally the dialog belongs to its opener: still alive here. Its buttons carry
+        // accelerators (Alt+O, Alt+C).
+        QCOMPARE(d.btnOK->text(), QString("&OK"));
+        QCOMPARE(d.btnBatal->text(), QString("&Cancel"));
     }
 
     void menuWindowOpensOncePerClass()

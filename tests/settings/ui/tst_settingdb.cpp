@@ -1,3 +1,4 @@
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
@@ -209,6 +210,30 @@ private slots:
         QVERIFY(DatabaseCreator::HasTables(name));
         QCOMPARE(KwDB->GetString("select database()"), name);
         QCOMPARE(KwDB->GetInt("select count(*) from user_hakakses where idlevel=1"), 30);
+    }
+
+    // By keyboard: the dialog opens in its first field, and the focus stays where the user was
+    // after Test Koneksi and Buat Database (pressed with its accelerator).
+    void keyboardFocusStaysPut()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        const QString name = newName("dlgfokus");
+        auto d = dialogFor(name);
+        QApplication::setActiveWindow(d.get());
+        QCOMPARE(Focused(), static_cast<QWidget*>(d->edtServer));
+        for (int i = 0; i < 10 && Focused() != d->btnTestKoneksi; ++i)
+            Keys("{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(d->btnTestKoneksi));
+        Keys("{Enter}");
+        QCOMPARE(d->StatusLines().last(), QString("Server terhubung tetapi database tidak ditemukan"));
+        QCOMPARE(Focused(), static_cast<QWidget*>(d->btnTestKoneksi));
+        QVERIFY(d->btnBuatDatabase->text().contains('&'));
+        Keys("{Alt+B}");
+        QVERIFY(DatabaseCreator::HasTables(name));
+        QCOMPARE(Focused(), static_cast<QWidget*>(d->btnTestKoneksi));
+        QVERIFY(d->btnOK->isEnabled());
+        QCOMPARE(d->btnOK->text().remove('&'), QString("Simpan"));
     }
 
     void connectedDatabase_data()

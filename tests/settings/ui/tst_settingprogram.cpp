@@ -1,4 +1,5 @@
 #include "../../db/tst_stockcard_database.h"
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
 #include "db/KwTransaction.h"
@@ -22,7 +23,9 @@ namespace {
 std::unique_ptr<TfrmSettingProgram> openDialog()
 {
     auto d = std::make_unique<TfrmSettingProgram>();
+    d->setWindowModality(Qt::ApplicationModal); // as exec() shows it: the opener owns it
     d->show();
+    QApplication::setActiveWindow(d.get());
     return d;
 }
 
@@ -34,15 +37,16 @@ int rowOf(TfrmSettingProgram& d, const QString& tabel)
     return -1;
 }
 
-// Types a prefix into the grid's "Awalan Nota" cell of a row and leaves the row.
+// Types a prefix into the "Awalan Nota" cell of a row by keyboard; Enter leaves the grid, which
+// writes the row.
 void editPrefix(TfrmSettingProgram& d, int row, const QString& prefix)
 {
-    QAbstractItemModel* model = d.dbgNota->model();
-    const int column = d.dbgNota->columnOfField("prefix");
-    QVERIFY(model->flags(model->index(row, column)) & Qt::ItemIsEditable);
-    QVERIFY(!(model->flags(model->index(row, d.dbgNota->columnOfField("noakhir"))) & Qt::ItemIsEditable));
-    QVERIFY(model->setData(model->index(row, column), prefix));
-    d.dbgNota->setCurrentIndex(model->index(row == 0 ? 1 : 0, column)); // leaving the row posts it
+    Keys("{Alt+N}");
+    QCOMPARE(Focused(), static_cast<QWidget*>(d.dbgNota));
+    Keys("{Home}{Ctrl+Home}");
+    for (int r = 0; r < row; ++r)
+        Keys("{Down}");
+    Keys("{End}" + prefix + "{Enter}");
 }
 
 QString storedLogo()
@@ -80,7 +84,7 @@ private slots:
         QCOMPARE(d->qryNota->recordCount(), 14);
         QCOMPARE(testdb::Value("select sum(noakhir) from tempnomor"), QString("0"));
         QCOMPARE(d->pgcSetting->currentWidget(), d->tsPerusahaan);
-        QCOMPARE(d->pgcSetting->tabText(1), QString("Nota"));
+        QCOMPARE(d->pgcSetting->tabText(1).remove('&'), QString("Nota"));
     }
 
     void prefixEditUsedByNextNumber()
@@ -119,7 +123,7 @@ private slots:
                                  << "Jl. Mawar"
                                  << "Nama perusahaan harus diisi";
         QTest::newRow("no address") << "Toko"
-                                    << " \n "
+                                    << " {Ctrl+Enter} "
                                     << "Alamat Kantor harus diisi";
     }
     void requiredCompanyFields()
@@ -129,9 +133,8 @@ private slots:
         QFETCH(QString, message);
         ScriptedMessages messages;
         auto d = openDialog();
-        d->edtNama->setText(nama);
-        d->memAlamat->setPlainText(alamat);
-        d->btnOK->click();
+        QCOMPARE(Focused(), static_cast<QWidget*>(d->edtNama));
+        Keys("{Ctrl+A}" + nama + "{Enter}{Ctrl+A}" + alamat + "{Alt+O}");
         QCOMPARE(messages.last(), message);
         QVERIFY(d->isVisible());
     }
@@ -147,12 +150,9 @@ private slots:
         ScriptedMessages messages;
         messages.queueFile(file);
         auto d = openDialog();
-        d->edtNama->setText("Toko Maju");
-        d->memAlamat->setPlainText("Jl. Mawar 1\nBandung");
-        d->edtTelp->setText("022-1234");
-        QTest::mouseClick(d->lblLogo, Qt::LeftButton);
+        Keys("{Ctrl+A}Toko Maju{Enter}{Ctrl+A}Jl. Mawar 1{Ctrl+Enter}Bandung{Enter}{Ctrl+A}022-1234{Alt+L}");
         QVERIFY(!d->Logo().isNull());
-        d->btnOK->click();
+        Keys("{Alt+O}");
         QVERIFY2(!d->isVisible(), qPrintable(messages.texts().join("; ")));
         QVERIFY(storedLogo() != "NULL");
 
@@ -163,14 +163,37 @@ private slots:
         // The store keeps one line per field: the address lines are joined, none is lost.
         QCOMPARE(again->memAlamat->toPlainText(), QString("Jl. Mawar 1, Bandung"));
         QCOMPARE(again->Logo().size(), QSize(40, 20));
-        again->btnHapusLogo->click();
+        Keys("{Alt+H}");
         QVERIFY(again->Logo().isNull());
-        again->btnOK->click();
+        Keys("{Alt+O}");
         QCOMPARE(storedLogo(), QString("NULL"));
         QVERIFY(LogoStream.isEmpty());
 
         auto third = openDialog();
         QVERIFY(third->Logo().isNull());
+    }
+
+    // The program's company values and logo change only once the store has them; a store that
+    // can not be read when the dialog opens leaves the logo of the prints in place.
+    void memoryFollowsTheStoreOnly()
+    {
+        ScriptedMessages messages;
+        Company[cpNama] = "Toko Lama";
+        LogoStream = "JPEG";
+        testdb::Exec("RENAME TABLE setting TO setting_tersimpan");
+        auto d = openDialog();
+        QCOMPARE(LogoStream, QByteArray("JPEG"));
+        QCOMPARE(Company[cpNama], QString("Toko Lama"));
+        messages.clear();
+        Keys("{Ctrl+A}Toko Baru{Enter}Jl. Baru{Alt+O}");
+        QVERIFY(!messages.texts().isEmpty());
+        QVERIFY(d->isVisible());
+        QCOMPARE(Company[cpNama], QString("Toko Lama"));
+        QCOMPARE(LogoStream, QByteArray("JPEG"));
+        testdb::Exec("RENAME TABLE setting_tersimpan TO setting");
+        Keys("{Alt+O}");
+        QVERIFY(!d->isVisible());
+        QCOMPARE(Company[cpNama], QString("Toko Baru"));
     }
 
     void refusedWithoutRight()
