@@ -250,6 +250,33 @@ void TKeluarDocument::ChooseWarehouse(const QVariant& idgudang)
     RefreshLimits();
 }
 
+void TKeluarDocument::RefreshLineLimits()
+{
+    TKwDataset& ds = *Lines().lines();
+    ds.checkBrowseMode();
+    const QString code = ds.isEmpty() ? QString() : ds["kodebarang"].asString();
+    if (code.isEmpty())
+        return;
+    const QString item = QuotedSQL(code);
+    const QString unit = SqlLiteral(TColumnKind::Integer, ds["idsatuan"].value());
+    const QString order = OrderNumber().isEmpty() ? QStringLiteral("NULL") : QuotedSQL(OrderNumber());
+    const QString factor = ItemUnits::FactorSQL(unit, item);
+    const QVariantMap limits =
+        GetRow("SELECT ROUND(" +
+               OrderIssues::StockSQL(item, SqlLiteral(TColumnKind::Integer, Value("idgudang")), Number()) +
+               "/" + factor + ",4) qtyada, ROUND((" + OrderIssues::OrderedBaseSQL(order, item) + "-" +
+               OrderIssues::IssuedBaseSQL(order, item, Number()) + ")/" + factor + ",4) qtykurang");
+    const Decimal ada = Decimal::fromVariant(limits.value("qtyada"));
+    const Decimal kurang = Decimal::fromVariant(limits.value("qtykurang"));
+    if (Decimal::fromVariant(ds["qtyada"].value()) == ada &&
+        Decimal::fromVariant(ds["qtykurang"].value()) == kurang)
+        return;
+    ds.edit();
+    ds["qtyada"].setValue(ada.toString());
+    ds["qtykurang"].setValue(kurang.toString());
+    ds.post();
+}
+
 void TKeluarDocument::RefreshLimits()
 {
     Lines().lines()->checkBrowseMode();
@@ -282,6 +309,13 @@ QString TKeluarDocument::ItemPickerSQL() const
 bool TKeluarDocument::FillLineFromOrder(const TDataBarang& item)
 {
     TKwDataset& ds = *Lines().lines();
+    // Filling a line is no change by the user: the grid does not recompute while it happens.
+    ds.disableControls();
+    struct Enable
+    {
+        TKwDataset& ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{ds};
     if (!ds.isEditing())
         ds.edit();
     ds["kodebarang"].setValue(item.kodebarang);

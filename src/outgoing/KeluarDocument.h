@@ -51,8 +51,9 @@ public:
     // The current line's quantity becomes 0 (after a refused check), recomputed and stored.
     void ZeroLine();
     // "Tersedia" (stock of the warehouse) and "Qty Kurang" (open on the order) of every line,
-    // in the line's own unit.
+    // in the line's own unit; of the current line only (after its unit changed).
     void RefreshLimits();
+    void RefreshLineLimits();
 
     // The first required field that is empty, by its caption: "Karyawan" ("Kepada"),
     // "Pemohon", "Gudang", "No Order"; empty when all are given.

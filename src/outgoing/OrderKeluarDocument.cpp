@@ -139,6 +139,13 @@ void TOrderKeluarDocument::LoadLines(const QString& number)
 void TOrderKeluarDocument::FillLineFromItem(const TDataBarang& item)
 {
     TKwDataset& ds = *Lines().lines();
+    // Filling a line is no change by the user: the grid does not recompute while it happens.
+    ds.disableControls();
+    struct Enable
+    {
+        TKwDataset& ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{ds};
     if (!ds.isEditing())
         ds.edit();
     ds["kodebarang"].setValue(item.kodebarang);
@@ -194,9 +201,20 @@ bool TOrderKeluarDocument::LimitLineToStock()
 
 void TOrderKeluarDocument::RefreshAvailable()
 {
-    Lines().lines()->checkBrowseMode();
-    ExecSQL("UPDATE " + Working + " w SET w.qtyada=" + AvailableSQL("w") + " WHERE w.kodebarang<>''");
-    Lines().Reread();
+    TKwDataset& ds = *Lines().lines();
+    ds.checkBrowseMode();
+    const QString code = ds.isEmpty() ? QString() : ds["kodebarang"].asString();
+    if (code.isEmpty())
+        return;
+    const QString item = QuotedSQL(code);
+    const Decimal available = KwDB->GetDecimal(
+        "SELECT ROUND(" + OrderIssues::TotalStockSQL(item) + "/" +
+        ItemUnits::FactorSQL(SqlLiteral(TColumnKind::Integer, ds["idsatuan"].value()), item) + ",4)");
+    if (Decimal::fromVariant(ds["qtyada"].value()) == available)
+        return;
+    ds.edit();
+    ds["qtyada"].setValue(available.toString());
+    ds.post();
 }
 
 QString TOrderKeluarDocument::MissingField() const

@@ -28,7 +28,7 @@ public:
     // to more than its stock over all warehouses (in base units), the line keeps only what is
     // left for it and true is returned (the window says "Qty melebihi stok persediaan").
     bool LimitLineToStock();
-    // "Tersedia" of every line, in the line's own unit (after a unit changed).
+    // "Tersedia" of the current line, in its own unit (after its unit changed).
     void RefreshAvailable();
 
     // The first required header field that is empty, by its caption: "Pemohon", "Kepada";

@@ -12,6 +12,8 @@
 #include "master/ui/MasterWindows.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
+#include "outgoing/ui/TfrmDataKeluar.h"
+#include "outgoing/ui/TfrmDataOrderKeluar.h"
 #include "purchasing/ui/TfrmDataOrder.h"
 #include "purchasing/ui/TfrmDataTerima.h"
 #include "settings/ui/TfrmSettingDB.h"
@@ -48,6 +50,10 @@ void RegisterMenuWindows()
     MenuWindows::registerCommand("_Order", [] { ShowDataOrder(TMdiFrame::MainAction("_Order")); });
     MenuWindows::registerCommand("_PenerimaanBarang",
                                  [] { ShowDataTerima(TMdiFrame::MainAction("_PenerimaanBarang")); });
+    MenuWindows::registerCommand("_OrderBarangKeluar",
+                                 [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
+    MenuWindows::registerCommand("_BarangKeluar",
+                                 [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");
