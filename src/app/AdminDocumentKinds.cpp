@@ -3,6 +3,7 @@
 
 #include "app/AdminDocument.h"
 #include "purchasing/OrderBeliDocument.h"
+#include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
 
 namespace {
@@ -17,6 +18,7 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
     static const QList<TAdminDocumentKind> kinds = {
         {"orderbeli", Make<TOrderBeliDocument>},
         {"terima", Make<TTerimaDocument>},
+        {"pembayaran", Make<TPembayaranDocument>},
     };
     return kinds;
 }

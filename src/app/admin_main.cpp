@@ -4,6 +4,7 @@
 #include "app/AdminDocument.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
+#include "purchasing/AdminReminder.h"
 #include "settings/AdminBackup.h"
 #include "stock/AdminReport.h"
 
@@ -24,6 +25,7 @@ static const QList<AdminCommand> Commands = {
     {"doc",
      "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
      AdminDocument},
+    {"reminder", "reminder [--days N]   hutang yang jatuh tempo sebelum hari ini + N hari", AdminReminder},
 };
 
 int main(int argc, char* argv[])

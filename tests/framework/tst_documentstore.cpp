@@ -10,6 +10,7 @@
 #include "framework/DocumentFile.h"
 #include "framework/DocumentStore.h"
 #include "purchasing/OrderBeliDocument.h"
+#include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "util/KwFunctions.h"
 
@@ -48,12 +49,20 @@ class TestDocumentStore : public QObject
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
     int m_supplier = 0, m_gudang = 0, m_karyawan = 0;
+    QStringList m_creditOrders; // settled by the payments of these tests
 
     // A new document of the kind with two lines of the items A1 and A2.
     QJsonObject fileOf(const QString& kind) const
     {
         const QString s = QString::number(m_supplier), g = QString::number(m_gudang),
                       k = QString::number(m_karyawan);
+        if (kind == "pembayaran")
+            return Json(R"({"tanggal": "2026-03-05", "idsupplier": )" + s + R"(, "pembayaran_penyelesaian": [
+                {"nofaktur": ")" +
+                        m_creditOrders.value(0) + R"(", "saldo": "100"},
+                {"nofaktur": ")" +
+                        m_creditOrders.value(1) + R"(", "saldo": 50}],
+                "pembayaran_terbayar": [{"metodebayar": "Cash", "saldo": 150}]})");
         if (kind == "orderbeli")
             return Json(R"({"tanggal": "2026-03-02 09:00:00", "idsupplier": )" + s + R"(, "idtermin": 1,
                 "idkaryawan1": )" +
@@ -69,6 +78,8 @@ class TestDocumentStore : public QObject
     {
         if (kind == "orderbeli")
             return std::make_unique<TOrderBeliDocument>();
+        if (kind == "pembayaran")
+            return std::make_unique<TPembayaranDocument>();
         return std::make_unique<TTerimaDocument>();
     }
 
@@ -83,6 +94,13 @@ private slots:
         m_supplier = m_fx->supplier("PT Maju");
         m_gudang = m_fx->warehouse("Utama");
         m_karyawan = m_fx->employee("Budi");
+        for (int i = 0; i < 2; ++i) {
+            QJsonObject file = fileOf("orderbeli");
+            file.insert("idtermin", 5);
+            TOrderBeliDocument order;
+            DocumentFile::Read(order, file);
+            m_creditOrders << order.Save();
+        }
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -94,6 +112,8 @@ private slots:
                                         << "BO";
         QTest::newRow("goods receipt") << "terima"
                                        << "RI";
+        QTest::newRow("debt payment") << "pembayaran"
+                                      << "PH";
     }
 
     // Saved posted with its lines and card rows; changed when unposted, keeping its number;
@@ -112,8 +132,10 @@ private slots:
         const QString key = "`" + def.keyField + "`=" + QuotedSQL(number);
         const QVariantMap header = GetRow("SELECT * FROM " + def.kind + " WHERE " + key);
         QCOMPARE(header.value("posting").toInt(), 1);
-        QCOMPARE(header.value("iduser").toInt(), 1);
-        QVERIFY(!header.value("nonota").toString().isEmpty());
+        if (def.column("iduser"))
+            QCOMPARE(header.value("iduser").toInt(), 1);
+        if (def.displayKind > 0)
+            QVERIFY(!header.value("nonota").toString().isEmpty());
         QCOMPARE(
             Count("SELECT COUNT(*) FROM " + lines.table + " WHERE " + lines.link + "=" + QuotedSQL(number)),
             2);
@@ -176,6 +198,12 @@ private slots:
         QTest::newRow("receipt without lines") << "terima"
                                                << "terimadetail"
                                                << "detail barang tidak boleh kosong";
+        QTest::newRow("payment without supplier") << "pembayaran"
+                                                  << "idsupplier"
+                                                  << "Supplier harus diisi";
+        QTest::newRow("payment without its means")
+            << "pembayaran"
+            << "pembayaran_terbayar" << QString(TPembayaranDocument::MsgTotalsDiffer);
     }
     void refusalsWriteNothing()
     {
