@@ -13,6 +13,8 @@
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "purchasing/ui/TfrmDataOrder.h"
+#include "purchasing/ui/TfrmDataPembayaranHutang.h"
+#include "purchasing/ui/TfrmReminderHutangPiutang.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -45,6 +47,10 @@ void RegisterMenuWindows()
 
     // Purchasing.
     MenuWindows::registerCommand("_Order", [] { ShowDataOrder(TMdiFrame::MainAction("_Order")); });
+    MenuWindows::registerCommand(
+        "_PembayaranHutang", [] { ShowDataPembayaranHutang(TMdiFrame::MainAction("_PembayaranHutang")); });
+    MenuWindows::registerCommand("_Reminder", [] { ShowReminderHutangPiutang("MenuUtama"); });
+    hooks.showReminderAtLogin = [] { ShowReminderHutangPiutang(QString()); };
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");
