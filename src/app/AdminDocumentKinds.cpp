@@ -2,6 +2,8 @@
 // lives in its own files, in the logic library of its subsystem).
 
 #include "app/AdminDocument.h"
+#include "outgoing/KeluarDocument.h"
+#include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
@@ -19,6 +21,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
         {"orderbeli", Make<TOrderBeliDocument>},
         {"terima", Make<TTerimaDocument>},
         {"pembayaran", Make<TPembayaranDocument>},
+        {"orderkeluar", Make<TOrderKeluarDocument>},
+        {"keluar", Make<TKeluarDocument>},
     };
     return kinds;
 }
