@@ -5,6 +5,7 @@
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
+#include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
 
 namespace {
@@ -19,6 +20,7 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
     static const QList<TAdminDocumentKind> kinds = {
         {"orderbeli", Make<TOrderBeliDocument>},
         {"terima", Make<TTerimaDocument>},
+        {"pembayaran", Make<TPembayaranDocument>},
         {"orderkeluar", Make<TOrderKeluarDocument>},
         {"keluar", Make<TKeluarDocument>},
     };

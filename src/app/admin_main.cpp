@@ -5,6 +5,7 @@
 #include "app/AdminServer.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
+#include "purchasing/AdminReminder.h"
 #include "settings/AdminBackup.h"
 #include "stock/AdminReport.h"
 
@@ -25,6 +26,7 @@ static const QList<AdminCommand> Commands = {
     {"doc",
      "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
      AdminDocument},
+    {"reminder", "reminder [--days N]   hutang yang jatuh tempo sebelum hari ini + N hari", AdminReminder},
     {"server", "server start|stop|status [--listen ALAMAT]  server bawaan tanpa membuka program",
      AdminServer},
 };

@@ -95,7 +95,8 @@ enum class TDocumentChange
 struct TStoredDocument
 {
     QString number;
-    QVariantMap row; // the header row, by column name
+    QVariantMap row;   // the header row, by column name
+    QVariantMap extra; // what a kind's beforeDelete hands its afterDelete
 };
 
 struct TDocumentDef
@@ -122,6 +123,10 @@ struct TDocumentDef
     // Checks on other tables, run under the document's lock before a change, delete or
     // unpost: locking reads; throw EKwError to refuse.
     std::function<void(const TStoredDocument&, TDocumentChange)> checkChange;
+    // Runs before a delete removes anything, under the document's lock: locking reads of what
+    // the delete will change (the documents a payment settles), kept in the stored document's
+    // extra for afterDelete.
+    std::function<void(TStoredDocument&)> beforeDelete;
     // Runs after a delete, in its transaction (flags of other documents).
     std::function<void(const TStoredDocument&)> afterDelete;
     // Checks before a stored document is posted again, under its lock and before its stock is

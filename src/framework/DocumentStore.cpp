@@ -268,8 +268,10 @@ void Unpost(const TDocumentDef& def, const QString& number)
 void Delete(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
-        const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Delete);
+        TStoredDocument stored = LockForChange(def, number, TDocumentChange::Delete);
         const QStringList items = LockItems(def, number, false);
+        if (def.beforeDelete)
+            def.beforeDelete(stored);
         for (const TLineTableDef& lines : def.lines)
             ExecSQL(lines.deleteSQL(number));
         DeleteCardRows(def, number, true, items);

@@ -40,8 +40,8 @@ void Post(const TDocumentDef& def, const QString& number);
 // rule or its kind's checkChange fails; then the flag cleared, its stock-card rows of its
 // kinds deleted and its kind's afterPosting run.
 void Unpost(const TDocumentDef& def, const QString& number);
-// Delete: refused when it is gone or posted, or a change rule fails; its lines, stock-card
-// rows and header deleted, then its kind's afterDelete.
+// Delete: refused when it is gone or posted, or a change rule fails; its kind's beforeDelete,
+// then its lines, stock-card rows and header deleted, then its kind's afterDelete.
 void Delete(const TDocumentDef& def, const QString& number);
 
 // The header row of a stored document read with a locking read, the rules evaluated on it.

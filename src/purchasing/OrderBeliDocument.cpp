@@ -38,10 +38,29 @@ TLineTableDef MakeRawMaterials()
     return def;
 }
 
+// Nothing may have been paid on the order: read with a locking read, no settlement of a debt
+// payment names it (a payment locks the order before it writes its settlements).
+void CheckNothingPaid(const TStoredDocument& order, TDocumentChange change)
+{
+    const int settlements = KwDB->GetInt("SELECT COUNT(*) FROM pembayaran_penyelesaian WHERE nofaktur=" +
+                                         QuotedSQL(order.number) + " LOCK IN SHARE MODE");
+    if (settlements == 0)
+        return;
+    switch (change) {
+    case TDocumentChange::Delete:
+        throw EKwError("Order sudah dibayar, tidak bisa dihapus");
+    case TDocumentChange::Unpost:
+        throw EKwError("Order sudah dibayar, tidak bisa di-unposting");
+    case TDocumentChange::Save:
+        throw EKwError("Order sudah dibayar, tidak bisa diubah");
+    }
+}
+
 // Nothing may have been received against the order: its flags (kept by every receipt save
-// under the order's lock) and, read with a locking read, no receipt naming it.
+// under the order's lock) and, read with a locking read, no receipt naming it; nor paid.
 void CheckNothingReceived(const TStoredDocument& order, TDocumentChange change)
 {
+    CheckNothingPaid(order, change);
     const int receipts = KwDB->GetInt("SELECT COUNT(*) FROM terima WHERE noorder=" + QuotedSQL(order.number) +
                                       " LOCK IN SHARE MODE");
     if (receipts == 0)
@@ -259,7 +278,9 @@ void TOrderBeliDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& sa
     row.integer("posting", 1);
     row.integer("diterimapenuh", 0);
     row.integer("diterimasebagian", 0);
-    row.integer("pembayaran", 0);
+    // The paid mark is the payments' (a stored order keeps it).
+    if (save.isNew)
+        row.integer("pembayaran", 0);
     row.integer("tutup", 0);
 }
 

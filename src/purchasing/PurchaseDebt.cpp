@@ -61,4 +61,45 @@ void CheckCreditLimit(const QVariant& idsupplier, const QVariant& idtermin, Deci
                        " sudah mencapai batas, Silakan anda bayar tagihan terlebih dahulu");
 }
 
+QString ReceiptDebtSQL()
+{
+    // Per receipt: its total, the settlements of its order, the totals of the order's receipts
+    // due before it (earlier) and what the order still owes. Paid is the part of the
+    // settlements left after the earlier receipts, at most the receipt's total; the rest is
+    // owed, at most what the order owes beyond the unpaid part of the earlier receipts.
+    const QString total = "COALESCE(b.subtotal-b.disknominal-b.disknilai-b.diskabcnominal+b.pajaknominal,0)";
+    const QString inner =
+        "SELECT b.nofaktur, b.noorder, b.idsupplier, b.tanggal, b.jatuhtempo, " + total +
+        " AS total, COALESCE(st.settled,0) AS settled, COALESCE(SUM(" + total +
+        ") OVER (PARTITION BY b.noorder ORDER BY b.jatuhtempo, b.nofaktur ROWS BETWEEN UNBOUNDED "
+        "PRECEDING AND 1 PRECEDING),0) AS earlier, IF(o.noorder IS NULL, NULL, " +
+        OrderOutstandingSQL("o") +
+        ") AS orderowed FROM terima b LEFT JOIN orderbeli o ON o.noorder=b.noorder "
+        "LEFT JOIN (SELECT nofaktur, SUM(saldo) settled FROM pembayaran_penyelesaian GROUP BY nofaktur) st "
+        "ON st.nofaktur=b.noorder WHERE COALESCE(b.idtermin,0)<>1 AND COALESCE(o.idtermin,0)<>1";
+    const QString unpaid = "(d.total-LEAST(d.total,GREATEST(0,d.settled-d.earlier)))";
+    const QString owed = "GREATEST(0,IF(d.orderowed IS NULL," + unpaid + ",LEAST(" + unpaid +
+                         ",d.orderowed-GREATEST(0,d.earlier-d.settled))))";
+    return "SELECT r.*, r.total-r.sisaHutang AS terbayar FROM (SELECT d.nofaktur, d.noorder, d.idsupplier, "
+           "d.tanggal, d.jatuhtempo, d.total, " +
+           owed + " AS sisaHutang FROM (" + inner + ") d) r";
+}
+
+void UpdatePaidMarks(const QStringList& orders)
+{
+    QStringList quoted;
+    for (const QString& number : orders)
+        if (!number.isEmpty())
+            quoted << QuotedSQL(number);
+    if (quoted.isEmpty())
+        return;
+    const QString list = "(" + quoted.join(",") + ")";
+    ExecSQL("UPDATE orderbeli o SET o.pembayaran=IF(EXISTS(SELECT 1 FROM pembayaran_penyelesaian pp WHERE "
+            "pp.nofaktur=o.noorder),1,0) WHERE o.noorder IN " +
+            list);
+    ExecSQL("UPDATE terima t JOIN orderbeli o ON o.noorder=t.noorder SET t.pembayaran=o.pembayaran WHERE "
+            "t.noorder IN " +
+            list);
+}
+
 } // namespace PurchaseDebt

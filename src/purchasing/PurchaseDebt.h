@@ -9,7 +9,8 @@
 // What is still owed to suppliers, measured per purchase order: an order on terms other than
 // cash (idtermin 1) owes its total less the settlements recorded against its number by debt
 // payments (pembayaran_penyelesaian.saldo), never below 0. The credit limit of the order and
-// receipt windows and the debt payment's choice of orders use this one measure.
+// receipt windows, the debt payment's choice of orders and its maximum, and the due-date
+// reminder (the receipts' share, ReceiptDebtSQL) use this one measure.
 namespace PurchaseDebt {
 
 // The SQL expression of the outstanding amount of the order with the given alias:
@@ -32,5 +33,20 @@ Decimal SupplierDebt(const QVariant& idsupplier, const QStringList& leftOutOrder
 // terlebih dahulu". A total that reaches the limit exactly is accepted.
 void CheckCreditLimit(const QVariant& idsupplier, const QVariant& idtermin, Decimal total,
                       const QStringList& leftOutOrders);
+
+// What the receipts owe, from the same measure: an order's settlements are spread over its
+// receipts on credit, oldest due date first (ties by receipt number), so that a receipt is
+// paid once the settlements cover it and the receipts before it; and no receipt owes more than
+// what its order still owes after the receipts before it. A receipt without an order owes its
+// total. A derived table (without its alias) with one row per receipt on credit terms (the
+// receipt's and its order's terms other than cash): nofaktur, noorder, idsupplier, tanggal,
+// jatuhtempo, total (the receipt's total), terbayar (total less sisaHutang) and sisaHutang.
+QString ReceiptDebtSQL();
+
+// The paid marks of the given orders, in the caller's transaction: orderbeli.pembayaran and
+// the pembayaran mark of every receipt of the order are 1 while any settlement names the
+// order, 0 otherwise. Run after the settlements of an order changed (a payment saved or
+// deleted) and after a receipt of it was written.
+void UpdatePaidMarks(const QStringList& orders);
 
 } // namespace PurchaseDebt

@@ -419,8 +419,10 @@ void TTerimaDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save)
 void TTerimaDocument::AfterLines(const TDocumentSave& save)
 {
     const QString noorder = save.extra.value("noorder").toString();
-    if (!noorder.isEmpty())
-        OrderReceipts::UpdateFlags(noorder);
+    if (noorder.isEmpty())
+        return;
+    OrderReceipts::UpdateFlags(noorder);
+    PurchaseDebt::UpdatePaidMarks({noorder});
 }
 
 void TTerimaDocument::CompleteFromFile(const QJsonObject& file)

@@ -12,6 +12,7 @@
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
+#include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "util/KwFunctions.h"
 
@@ -50,6 +51,7 @@ class TestDocumentStore : public QObject
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
     int m_supplier = 0, m_gudang = 0, m_karyawan = 0;
+    QStringList m_creditOrders; // settled by the payments of these tests
     QString m_orderKeluar; // an outgoing order of A1 and A2 that goods out are issued against
 
     // A new document of the kind with two lines of the items A1 and A2.
@@ -57,6 +59,13 @@ class TestDocumentStore : public QObject
     {
         const QString s = QString::number(m_supplier), g = QString::number(m_gudang),
                       k = QString::number(m_karyawan);
+        if (kind == "pembayaran")
+            return Json(R"({"tanggal": "2026-03-05", "idsupplier": )" + s + R"(, "pembayaran_penyelesaian": [
+                {"nofaktur": ")" +
+                        m_creditOrders.value(0) + R"(", "saldo": "100"},
+                {"nofaktur": ")" +
+                        m_creditOrders.value(1) + R"(", "saldo": 50}],
+                "pembayaran_terbayar": [{"metodebayar": "Cash", "saldo": 150}]})");
         if (kind == "orderbeli")
             return Json(R"({"tanggal": "2026-03-02 09:00:00", "idsupplier": )" + s + R"(, "idtermin": 1,
                 "idkaryawan1": )" +
@@ -79,6 +88,8 @@ class TestDocumentStore : public QObject
     {
         if (kind == "orderbeli")
             return std::make_unique<TOrderBeliDocument>();
+        if (kind == "pembayaran")
+            return std::make_unique<TPembayaranDocument>();
         if (kind == "orderkeluar")
             return std::make_unique<TOrderKeluarDocument>();
         if (kind == "keluar")
@@ -97,6 +108,13 @@ private slots:
         m_supplier = m_fx->supplier("PT Maju");
         m_gudang = m_fx->warehouse("Utama");
         m_karyawan = m_fx->employee("Budi");
+        for (int i = 0; i < 2; ++i) {
+            QJsonObject file = fileOf("orderbeli");
+            file.insert("idtermin", 5);
+            TOrderBeliDocument order;
+            DocumentFile::Read(order, file);
+            m_creditOrders << order.Save();
+        }
         // Stock of both items for goods out, and the order they are issued against.
         auto receipt = make("terima");
         DocumentFile::Read(*receipt, fileOf("terima"));
@@ -115,6 +133,8 @@ private slots:
                                         << "BO";
         QTest::newRow("goods receipt") << "terima"
                                        << "RI";
+        QTest::newRow("debt payment") << "pembayaran"
+                                      << "PH";
         QTest::newRow("outgoing order") << "orderkeluar"
                                         << "OK";
         QTest::newRow("goods out") << "keluar"
@@ -137,7 +157,8 @@ private slots:
         const QString key = "`" + def.keyField + "`=" + QuotedSQL(number);
         const QVariantMap header = GetRow("SELECT * FROM " + def.kind + " WHERE " + key);
         QCOMPARE(header.value("posting").toInt(), 1);
-        QCOMPARE(header.value("iduser").toInt(), 1);
+        if (def.column("iduser"))
+            QCOMPARE(header.value("iduser").toInt(), 1);
         if (def.column("nonota"))
             QVERIFY(!header.value("nonota").toString().isEmpty());
         QCOMPARE(
@@ -202,6 +223,12 @@ private slots:
         QTest::newRow("receipt without lines") << "terima"
                                                << "terimadetail"
                                                << "detail barang tidak boleh kosong";
+        QTest::newRow("payment without supplier") << "pembayaran"
+                                                  << "idsupplier"
+                                                  << "Supplier harus diisi";
+        QTest::newRow("payment without its means")
+            << "pembayaran"
+            << "pembayaran_terbayar" << QString(TPembayaranDocument::MsgTotalsDiffer);
         QTest::newRow("outgoing order without requester") << "orderkeluar"
                                                           << "idpemohon"
                                                           << "Pemohon harus diisi";

@@ -16,6 +16,8 @@
 #include "outgoing/ui/TfrmDataOrderKeluar.h"
 #include "purchasing/ui/TfrmDataOrder.h"
 #include "purchasing/ui/TfrmDataTerima.h"
+#include "purchasing/ui/TfrmDataPembayaranHutang.h"
+#include "purchasing/ui/TfrmReminderHutangPiutang.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -54,6 +56,10 @@ void RegisterMenuWindows()
                                  [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
     MenuWindows::registerCommand("_BarangKeluar",
                                  [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
+    MenuWindows::registerCommand(
+        "_PembayaranHutang", [] { ShowDataPembayaranHutang(TMdiFrame::MainAction("_PembayaranHutang")); });
+    MenuWindows::registerCommand("_Reminder", [] { ShowReminderHutangPiutang("MenuUtama"); });
+    hooks.showReminderAtLogin = [] { ShowReminderHutangPiutang(QString()); };
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");

@@ -1,11 +1,13 @@
 #include "framework/ui/TDocumentLineGrid.h"
 
+#include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "framework/ui/KwDatasetModel.h"
 #include "framework/ui/TfrmBase.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,7 +60,8 @@ TDocumentLineGrid::TDocumentLineGrid(TKwDataset* lines, const QVector<TKwColumn>
                     QAbstractItemView::EditKeyPressed);
     setItemDelegate(new TDocumentLineDelegate(this));
     lines->onNewRecord = [this](TKwDataset& d) {
-        d["kodebarang"].setValue("");
+        if (d.findField("kodebarang"))
+            d["kodebarang"].setValue("");
         if (d.findField("satuan"))
             d["satuan"].setValue("");
         if (onNewLine)
@@ -69,6 +72,11 @@ TDocumentLineGrid::TDocumentLineGrid(TKwDataset* lines, const QVector<TKwColumn>
 void TDocumentLineGrid::SetEllipsis(const QString& field, std::function<void()> handler)
 {
     m_ellipsis.insert(field.toLower(), std::move(handler));
+}
+
+void TDocumentLineGrid::SetPickList(const QString& field, const QStringList& items)
+{
+    m_pickLists.insert(field.toLower(), items);
 }
 
 void TDocumentLineGrid::PickItem(const QString& keyword)
@@ -88,7 +96,17 @@ void TDocumentLineGrid::appendLine()
 {
     m_lines->checkBrowseMode();
     m_lines->append();
-    setCurrentIndex(gridModel()->index(m_lines->recNo(), columnOfField("kodebarang")));
+    setCurrentIndex(gridModel()->index(m_lines->recNo(), firstColumn()));
+}
+
+int TDocumentLineGrid::firstColumn() const
+{
+    // A line starts at its item code, or at the first column shown when it has none.
+    int column = columnOfField("kodebarang");
+    for (int c = 0; column < 0 && c < gridModel()->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            column = c;
+    return column;
 }
 
 void TDocumentLineGrid::deleteLine()
@@ -150,6 +168,12 @@ void TDocumentLineGrid::keyPressEvent(QKeyEvent* event)
         TfrmBase::RunAction(this, [this] { appendLine(); });
         event->accept();
         return;
+    }
+    // F4 in an empty grid whose lines start with a picker starts a line and opens it.
+    if (IsEllipsisKey(event) && m_lines->isEmpty() && m_lines->state() != TKwDataset::dsInsert) {
+        const QString first = gridModel()->columns().value(firstColumn()).fieldName.toLower();
+        if ((first == "kodebarang" && pickItem) || m_ellipsis.contains(first))
+            TfrmBase::RunAction(this, [this] { appendLine(); });
     }
     if (IsEllipsisKey(event) && currentIndex().isValid()) {
         const QString field = gridModel()->columns().value(currentIndex().column()).fieldName.toLower();
@@ -230,6 +254,20 @@ QWidget* TDocumentLineDelegate::createEditor(QWidget* parent, const QStyleOption
                 m_grid, [grid = m_grid, handler] { TfrmBase::RunAction(grid, handler); },
                 Qt::QueuedConnection);
         });
+    const QStringList items = m_grid->PickListOf(field);
+    if (!items.isEmpty()) {
+        auto* box = new QComboBox(parent);
+        box->addItems(items);
+        return box;
+    }
+    if (const TKwField* f = m_grid->gridModel()->fieldAt(index.column());
+        f && f->type() == TKwFieldType::Date) {
+        auto* date = new QDateEdit(parent);
+        date->setDisplayFormat("dd MMMM yyyy");
+        date->setCalendarPopup(true);
+        date->setFrame(false);
+        return date;
+    }
     if (field == "satuan" && m_grid->unitsOf) {
         auto* box = new QComboBox(parent);
         // Called by Qt's view: a failing lookup is reported here, never thrown into Qt.
@@ -253,6 +291,12 @@ void TDocumentLineDelegate::setEditorData(QWidget* editor, const QModelIndex& in
         box->setCurrentIndex(box->findText(index.data(Qt::DisplayRole).toString()));
         return;
     }
+    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        // An empty date starts at today's date of the server.
+        const QDate value = index.data(Qt::EditRole).toDate();
+        date->setDate(value.isValid() ? value : KwDB->ServerTime().date());
+        return;
+    }
     TKwCellDelegate::setEditorData(editor, index);
 }
 
@@ -261,6 +305,15 @@ void TDocumentLineDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
 {
     if (dynamic_cast<EllipsisEditor*>(editor))
         return; // the item code changes through the picker, other ellipsis cells through their dialog
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && !m_grid->PickListOf(fieldOf(index)).isEmpty()) {
+        if (box->currentIndex() >= 0 && box->currentText() != index.data(Qt::DisplayRole).toString())
+            model->setData(index, box->currentText());
+        return;
+    }
+    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        model->setData(index, date->date());
+        return;
+    }
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         if (box->currentIndex() >= 0 && box->currentText() != index.data(Qt::DisplayRole).toString()) {
             const auto unit = box->currentData().value<TDocumentUnit>();

@@ -5,6 +5,7 @@
 #include "util/Decimal.h"
 
 #include <QMap>
+#include <QStringList>
 #include <functional>
 
 class TKwDataset;
@@ -21,9 +22,10 @@ Q_DECLARE_METATYPE(TDocumentUnit)
 
 // The line grid of a document's entry window: editable cells over the working line table, an
 // ellipsis button on the item code (the item picker; a code typed into the cell and entered
-// opens the picker searching for it) and on any other cell given one, a unit drop-down, numbers typed the
-// Indonesian way. Enter leaves the grid (to the next field), Ctrl+Enter goes to the line below (starting a
-// new one at the end), Down on the last line starts a new one, Delete removes the current line.
+// opens the picker searching for it) and on any other cell given one, a unit drop-down and
+// drop-downs of fixed texts, dates picked from a calendar, numbers typed the Indonesian way. Enter leaves the
+// grid (to the next field), Ctrl+Enter goes to the line below (starting a new one at the end), Down on the
+// last line starts a new one, Delete removes the current line.
 class TDocumentLineGrid : public TKwDBGrid
 {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     // A "..." button on a further cell, its handler run for the current line.
     void SetEllipsis(const QString& field, std::function<void()> handler);
     std::function<void()> EllipsisOf(const QString& field) const { return m_ellipsis.value(field.toLower()); }
+    // A drop-down list of fixed texts on a further cell ("Metode Bayar": "B/G", "Cash", ...).
+    void SetPickList(const QString& field, const QStringList& items);
+    QStringList PickListOf(const QString& field) const { return m_pickLists.value(field.toLower()); }
     // Values of a line just started (the item code and the unit empty).
     std::function<void(TKwDataset&)> onNewLine;
 
@@ -67,7 +72,10 @@ protected:
     TKwDataset* m_lines;
 
 private:
+    int firstColumn() const;
+
     QMap<QString, std::function<void()>> m_ellipsis;
+    QMap<QString, QStringList> m_pickLists;
 };
 
 // The editors of a document line grid's cells.

@@ -160,7 +160,8 @@ TRegisterDef TfrmDataOrder::Register()
 TRegisterRowState TfrmDataOrder::RowState(const TKwDataset& list)
 {
     const bool posted = list["posting"].asInteger() == 1;
-    if (list["diterimasebagian"].asInteger() == 1 || list["diterimapenuh"].asInteger() == 1)
+    if (list["diterimasebagian"].asInteger() == 1 || list["diterimapenuh"].asInteger() == 1 ||
+        list["pembayaran"].asInteger() == 1)
         return TRegisterRowState{false, false, posted, false};
     return TRegisterRowState{!posted, !posted, posted, true};
 }
@@ -301,9 +302,12 @@ bool CariOrder(const QString& keyword, const QStringList& conditions, TDataOrder
     return Pick(window, keyword, data);
 }
 
-bool CariOrder(const QString& keyword, const TRegisterQuery& list, TDataOrder& data)
+bool CariOrder(const QString& keyword, const TRegisterQuery& list, TDataOrder& data,
+               const QVector<TKwColumn>& columns)
 {
     TfrmDataOrder window;
     window.SetListQuery(list);
+    if (!columns.isEmpty())
+        window.dbgDaftar->setColumns(columns);
     return Pick(window, keyword, data);
 }

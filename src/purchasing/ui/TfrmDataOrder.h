@@ -15,7 +15,8 @@ public:
     explicit TfrmDataOrder(QWidget* parent = nullptr);
 
     static TRegisterDef Register();
-    // Received orders (partly or fully) can be neither changed, deleted nor unposted.
+    // Received orders (partly or fully) and paid ones can be neither changed, deleted nor
+    // unposted.
     static TRegisterRowState RowState(const TKwDataset& list);
 
     // The rows of "Cetak" (the period's documents with their lines) and of "Cetak Detail".
@@ -43,5 +44,7 @@ TfrmDataOrder* ShowDataOrder(QAction* action = nullptr);
 // box. False (and data.noorder empty) when nothing was chosen.
 bool CariOrder(const QString& keyword, const QStringList& conditions, TDataOrder& data);
 // The same over a list of the caller's own with the register's columns (the debt payment's
-// credit orders of one supplier, with their outstanding amount as sisaHutang).
-bool CariOrder(const QString& keyword, const TRegisterQuery& list, TDataOrder& data);
+// credit orders of one supplier, with their outstanding amount as sisaHutang), shown in the
+// given columns (the register's when none).
+bool CariOrder(const QString& keyword, const TRegisterQuery& list, TDataOrder& data,
+               const QVector<TKwColumn>& columns = {});
