@@ -3,7 +3,8 @@
 // beside the report's dataset preparation (its SQL read into the report's rows) and the time
 // to write its PDF with the shipped template; for one item with 10,000 movements, the bare
 // UNION of the eleven document line tables beside the item activity list as the window reads
-// it. Needs a server: run under scripts/testdb.sh, e.g.
+// it. Options: --no-pdf, --pdf-only; BENCH_KEEP=1 keeps the filled database, BENCH_DB=name
+// uses a kept one. Needs a server: run under scripts/testdb.sh, e.g.
 //   scripts/testdb.sh start /tmp/benchdb    (prints PORT PID)
 //   TOKORA_TEST_PORT=PORT TOKORA_TEST_PASSWORD=tokora-test build/bench/bench_stockreport
 //   scripts/testdb.sh stop /tmp/benchdb
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -36,6 +38,14 @@ const QDate ReportDate(2025, 9, 30);
 double Milliseconds(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
+}
+
+// Processor time of this program (its own work, whatever else the machine is doing).
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 template <class F> double Median(F run)
@@ -165,6 +175,32 @@ QString BareUnion(const QString& item)
     return selects.join(" union all ");
 }
 
+// The shop's database: a fresh one filled here, or the one an earlier run kept (BENCH_DB).
+QString OpenShop()
+{
+    QString database = qEnvironmentVariable("BENCH_DB");
+    if (database.isEmpty()) {
+        QElapsedTimer fill;
+        fill.start();
+        database = testdb::Install("bench_stockreport");
+        FillShop();
+        FillMovements();
+        std::printf(
+            "%d items, %d warehouses, %lld card rows, one item with %d movements (filled in %.1f s)\n", Items,
+            Warehouses, CardRows, Movements, Milliseconds(fill) / 1000);
+    } else {
+        new TKwDB;
+        KwDB->SetHost(TestServer::host());
+        KwDB->SetPort(TestServer::port());
+        KwDB->SetUser(TestServer::user());
+        KwDB->SetPassword(TestServer::password());
+        KwDB->SetDatabase(database);
+        KwDB->Connect();
+    }
+    std::printf("times are the median of %d runs\n", Repeats);
+    return database;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,75 +212,72 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no server: set TOKORA_TEST_PORT (see the comment at the top of this file)\n");
         return 1;
     }
+    const QStringList args = app.arguments();
+    const bool pdf = !args.contains("--no-pdf");
+    const bool queries = !args.contains("--pdf-only");
     SetAppDirs(QCoreApplication::applicationDirPath() + "/..");
-    QElapsedTimer fill;
-    fill.start();
-    QString database = qEnvironmentVariable("BENCH_DB"); // a database an earlier run kept (BENCH_KEEP)
-    if (database.isEmpty()) {
-        database = testdb::Install("bench_stockreport");
-        FillShop();
-        FillMovements();
-    } else {
-        new TKwDB;
-        KwDB->SetHost(TestServer::host());
-        KwDB->SetPort(TestServer::port());
-        KwDB->SetUser(TestServer::user());
-        KwDB->SetPassword(TestServer::password());
-        KwDB->SetDatabase(database);
-        KwDB->Connect();
-    }
-    std::printf("%d items, %d warehouses, %lld card rows (filled in %.1f s); median of %d\n", Items,
-                Warehouses, CardRows, Milliseconds(fill) / 1000, Repeats);
+    const QString database = OpenShop();
 
-    const QString bare = QString("SELECT kodebarang, idgudang, SUM(stok_in - stok_out) FROM kartu_stok "
-                                 "WHERE tanggal < '%1' GROUP BY kodebarang, idgudang")
-                             .arg(ReportDate.addDays(1).toString(Qt::ISODate));
-    int bareRows = 0;
-    const double bareMs = Median([&] { bareRows = ReadAll(bare); });
-    TKwReportTablePtr rows;
     const QString sql = StockReport::SQL(StockReport::srStokPertanggal, {ReportDate, ReportDate});
-    const double prepMs = Median([&] { rows = KwReportQuery::open(sql); });
-    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
-        std::printf("  report SQL read bare: %.0f ms\n", Median([&] { ReadAll(sql); }));
-        std::printf("  report SQL into dataset: %.0f ms\n", Median([&] { OpenROQuery(sql); }));
+    TKwReportTablePtr rows = KwReportQuery::open(sql);
+    if (queries) {
+        const QString bare = QString("SELECT kodebarang, idgudang, SUM(stok_in - stok_out) FROM kartu_stok "
+                                     "WHERE tanggal < '%1' GROUP BY kodebarang, idgudang")
+                                 .arg(ReportDate.addDays(1).toString(Qt::ISODate));
+        int bareRows = 0;
+        const double bareMs = Median([&] { bareRows = ReadAll(bare); });
+        const double prepMs = Median([&] { rows = KwReportQuery::open(sql); });
+        std::printf(
+            "stock per date: bare aggregate %.0f ms (%d rows), report dataset %.0f ms (%d rows): %.2fx\n",
+            bareMs, bareRows, prepMs, rows->rowCount(), prepMs / bareMs);
+        std::fflush(stdout);
+
+        const QString item = "B000007";
+        const TRegisterPeriod year{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+        int unionRows = 0, activityRows = 0;
+        const double unionMs = Median([&] { unionRows = ReadAll(BareUnion(item)); });
+        const double activityMs = Median([&] {
+            TKwDataset ds;
+            ds.setReadOnly(true);
+            ds.setSQL(ItemActivity::SQL(item, year));
+            ds.open();
+            activityRows = ds.recordCount();
+        });
+        std::printf(
+            "item activity: bare union %.0f ms (%d rows), item activity list %.0f ms (%d rows): %.2fx\n",
+            unionMs, unionRows, activityMs, activityRows, activityMs / unionMs);
+        std::fflush(stdout);
     }
-    std::printf("stock per date: bare aggregate %.0f ms (%d rows), report dataset %.0f ms (%d rows): %.2fx\n",
-                bareMs, bareRows, prepMs, rows->rowCount(), prepMs / bareMs);
-    std::fflush(stdout);
-
-    const QString item = "B000007";
-    const TRegisterPeriod year{QDate(2025, 1, 1), QDate(2025, 12, 31)};
-    int unionRows = 0, activityRows = 0;
-    const double unionMs = Median([&] { unionRows = ReadAll(BareUnion(item)); });
-    const double activityMs = Median([&] {
-        TKwDataset ds;
-        ds.setReadOnly(true);
-        ds.setSQL(ItemActivity::SQL(item, year));
-        ds.open();
-        activityRows = ds.recordCount();
-    });
-    std::printf("item activity: bare union %.0f ms (%d rows), item activity list %.0f ms (%d rows): %.2fx\n",
-                unionMs, unionRows, activityMs, activityRows, activityMs / unionMs);
-    std::fflush(stdout);
-
-    if (argc > 1 && QString(argv[1]) == "--no-pdf") {
-        if (qEnvironmentVariableIsSet("BENCH_KEEP")) {
-            std::printf("kept database %s\n", qPrintable(database));
-            return 0;
+    if (pdf) {
+        QTemporaryDir dir;
+        TKwReportInput input;
+        input.main = rows;
+        input.alias = StockReport::Alias();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = CpuSeconds();
+        TKwReportRenderer renderer(TKwReportTemplate::load(ReportDir + StockReport::TemplateName(0)), input);
+        if (qEnvironmentVariableIsSet("BENCH_GEN")) {
+            const double c0 = CpuSeconds();
+            auto doc = renderer.generate();
+            std::printf("  generate only: %.1f s cpu, %d pages\n", CpuSeconds() - c0, doc->pageCount());
+            const double c1 = CpuSeconds();
+            doc.reset();
+            std::printf("  free document: %.1f s cpu\n", CpuSeconds() - c1);
+            timer.restart();
         }
-        testdb::Remove(database);
+        const double c2 = CpuSeconds();
+        renderer.toPdf(dir.filePath("stok.pdf"));
+        if (qEnvironmentVariableIsSet("BENCH_GEN"))
+            std::printf("  toPdf: %.1f s cpu\n", CpuSeconds() - c2);
+        std::printf("stock per date PDF: %d rows in %.1f s, %.1f s of processor time (%lld bytes)\n",
+                    rows->rowCount(), Milliseconds(timer) / 1000, CpuSeconds() - cpu,
+                    QFileInfo(dir.filePath("stok.pdf")).size());
+    }
+    if (qEnvironmentVariableIsSet("BENCH_KEEP") || qEnvironmentVariableIsSet("BENCH_DB")) {
+        std::printf("database kept: BENCH_DB=%s\n", qPrintable(database));
         return 0;
     }
-    QTemporaryDir dir;
-    TKwReportInput input;
-    input.main = rows;
-    input.alias = StockReport::Alias();
-    QElapsedTimer timer;
-    timer.start();
-    TKwReportRenderer renderer(TKwReportTemplate::load(ReportDir + StockReport::TemplateName(0)), input);
-    renderer.toPdf(dir.filePath("stok.pdf"));
-    std::printf("stock per date PDF: %d rows in %.1f s (%lld bytes)\n", rows->rowCount(),
-                Milliseconds(timer) / 1000, QFileInfo(dir.filePath("stok.pdf")).size());
     testdb::Remove(database);
     return 0;
 }

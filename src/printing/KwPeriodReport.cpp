@@ -8,9 +8,10 @@ namespace KwPeriodReport {
 TKwReportVariables Variables(const QString& judul, const QDate& from, const QDate& to, const QString& user)
 {
     TKwReportVariables v;
-    v.SetVariables({"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "Judul", "Tgl1", "Tgl2",
-                    "Tanggal1", "Tanggal2", "NamaUser"},
-                   {::Company[cpNama], ::Company[cpAlamat], ::Company[cpTelp], judul, from, to, from, to, user});
+    v.SetVariables(
+        {"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "Judul", "Tgl1", "Tgl2", "Tanggal1",
+         "Tanggal2", "NamaUser"},
+        {::Company[cpNama], ::Company[cpAlamat], ::Company[cpTelp], judul, from, to, from, to, user});
     return v;
 }
 

@@ -70,7 +70,16 @@ bool TKwReportDataSource::moveNext()
     const qint64 count = recordCount();
     if (m_pos < count)
         ++m_pos;
+    if (m_progress && m_pos % 256 == 0 && m_pos < count && !m_progress(m_pos, count)) {
+        m_cancelled = true;
+        m_pos = count;
+    }
     return m_pos < count;
+}
+
+void TKwReportDataSource::setProgress(std::function<bool(qint64, qint64)> progress)
+{
+    m_progress = std::move(progress);
 }
 
 bool TKwReportDataSource::movePrevious()

@@ -6,6 +6,7 @@
 #include <KReportDataSource>
 #include <QMap>
 #include <QVector>
+#include <functional>
 
 // The report engine's view of a report's data: the main rows under their alias, the
 // further named datasets ("Company") and the variables. Field names in a template:
@@ -40,6 +41,11 @@ public:
     // The unformatted value of a main column in the current row (for tests and scripts).
     QVariant rawValue(const QString& column) const;
 
+    // Told how far the engine has read the rows (every 256 rows); when it answers false the
+    // reading stops there and cancelled() holds.
+    void setProgress(std::function<bool(qint64 row, qint64 count)> progress);
+    bool cancelled() const { return m_cancelled; }
+
 private:
     int currentRow() const;
     QVariant furtherValue(const QString& dataset, const QString& column) const;
@@ -54,4 +60,6 @@ private:
     QStringList m_keys;   // every name fieldNames() offers
     QVector<int> m_order; // row order after sorting
     qint64 m_pos = 0;
+    std::function<bool(qint64, qint64)> m_progress;
+    bool m_cancelled = false;
 };

@@ -2,6 +2,7 @@
 
 #include "printing/KwModalBoxGuard.h"
 #include "printing/KwReportDataSource.h"
+#include "printing/KwReportPainter.h"
 #include "printing/KwReportScript.h"
 #include "util/KwExceptions.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
 
@@ -69,6 +71,14 @@ std::unique_ptr<TKwReportDocument> TKwReportRenderer::generate() const
     if (!preRenderer->isValid())
         throw EKwError(QStringLiteral("Template laporan tidak valid: %1").arg(m_template.fileName()));
     auto* source = new TKwReportDataSource(m_input.main, m_input.alias, m_input.further, m_input.variables);
+    bool cancelled = false;
+    if (m_progress) {
+        const QString stage = QStringLiteral("Menyusun laporan");
+        source->setProgress([this, stage, &cancelled](qint64 row, qint64 count) {
+            cancelled = !m_progress(int(row), int(count), stage);
+            return !cancelled;
+        });
+    }
     preRenderer->setDataSource(source); // the pre-renderer owns and deletes it
     // Script objects need a parent, or the script engine frees them behind our back.
     auto scriptOwner = std::make_unique<QObject>();
@@ -79,6 +89,8 @@ std::unique_ptr<TKwReportDocument> TKwReportRenderer::generate() const
     TKwModalBoxGuard guard;
     const bool ok = preRenderer->generateDocument();
     app->setDataSource(nullptr);
+    if (cancelled)
+        throw EAbort();
     if (!guard.messages().isEmpty()) {
         // The engine's own box names no culprit: list the template's expressions.
         QStringList expressions;
@@ -94,26 +106,75 @@ std::unique_ptr<TKwReportDocument> TKwReportRenderer::generate() const
     return std::make_unique<TKwReportDocument>(std::move(preRenderer), std::move(scriptOwner));
 }
 
+void TKwReportRenderer::paintPages(const TKwReportDocument& document, QPagedPaintDevice& device, int from,
+                                   int to, const QString& stage) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw EKwError(QStringLiteral("Laporan gagal dicetak"));
+    for (int page = from; page < to; ++page) {
+        if (page > from)
+            device.newPage();
+        KwReportPainter::paintPage(painter, *document.pages()->page(page));
+        if (m_progress && !m_progress(page + 1 - from, to - from, stage)) {
+            painter.end();
+            throw EAbort();
+        }
+    }
+    painter.end();
+}
+
+namespace {
+
+// The document's page, without margins: the pages carry their own.
+QPageLayout fullPage(const TKwReportDocument& document)
+{
+    const QPageLayout layout = document.pages()->pageLayout();
+    return QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
 void TKwReportRenderer::toPrinter(QPrinter& printer) const
 {
-    const auto document = generate();
-    // The print renderer sets the page up and begins the painter itself.
-    QPainter painter;
-    KReportRendererContext context;
-    context.setPrinter(&printer);
-    context.setPainter(&painter);
-    renderWith("print", context, document->pages(), -1);
-    if (painter.isActive())
-        painter.end();
+    toPrinter(*generate(), printer);
+}
+
+void TKwReportRenderer::toPrinter(const TKwReportDocument& document, QPrinter& printer) const
+{
+    // The printer draws in the units the pages were laid out in.
+    printer.setCreator(QStringLiteral("Tokora"));
+    printer.setDocName(document.pages()->title());
+    printer.setFullPage(true);
+    printer.setPageLayout(fullPage(document));
+    printer.setResolution(KwReportPainter::LayoutDpi());
+    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    int to = printer.toPage() > 0 ? qMin(printer.toPage(), document.pageCount()) : document.pageCount();
+    if (from >= to)
+        return;
+    paintPages(document, printer, from, to, QStringLiteral("Mencetak"));
 }
 
 void TKwReportRenderer::toPdf(const QString& fileName) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printer.setCreator(QStringLiteral("Tokora"));
-    toPrinter(printer);
+    toPdf(*generate(), fileName);
+}
+
+void TKwReportRenderer::toPdf(const TKwReportDocument& document, const QString& fileName) const
+{
+    {
+        QPdfWriter writer(fileName);
+        writer.setCreator(QStringLiteral("Tokora"));
+        writer.setTitle(document.pages()->title());
+        writer.setPageLayout(fullPage(document));
+        writer.setResolution(KwReportPainter::LayoutDpi());
+        try {
+            paintPages(document, writer, 0, document.pageCount(), QStringLiteral("Menulis PDF"));
+        } catch (...) {
+            QFile::remove(fileName);
+            throw;
+        }
+    }
     if (!QFileInfo(fileName).isFile())
         throw EKwError(QStringLiteral("File PDF tidak bisa ditulis: %1").arg(fileName));
 }

@@ -35,6 +35,11 @@ TKwReportTable::TKwReportTable(const QStringList& names, const QVector<ColumnKin
     : m_names(names), m_kinds(kinds)
 {
     m_kinds.resize(m_names.size());
+    // Templates ask for columns by name for every field of every row: look them up at once.
+    for (int i = m_names.size() - 1; i >= 0; --i)
+        m_index.insert(m_names.at(i).toLower(), i);
+    for (const QString& name : m_names)
+        m_exact.insert(name, m_index.value(name.toLower()));
 }
 
 std::shared_ptr<TKwReportTable> TKwReportTable::fromQuery(QSqlQuery& query)
@@ -135,11 +140,11 @@ void TKwReportTable::appendRow(const QVariantList& values)
 
 int TKwReportTable::indexOf(const QString& name) const
 {
-    for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd())
+        return exact.value();
+    const auto found = m_index.constFind(name.toLower());
+    return found == m_index.constEnd() ? -1 : found.value();
 }
 
 QVariant TKwReportTable::value(int row, int column) const

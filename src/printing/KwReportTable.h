@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -50,6 +51,8 @@ public:
 
 private:
     QStringList m_names;
+    QHash<QString, int> m_exact; // name as written -> the same, found without lower-casing
+    QHash<QString, int> m_index; // lower-case name -> first column of that name
     QVector<ColumnKind> m_kinds;
     QVector<QVariantList> m_rows;
 };

@@ -210,6 +210,52 @@ private slots:
         QCOMPARE(pdfText(dir.filePath("uji2.pdf")), text);
     }
 
+    // A long list reports how far it has come, rows while laying out and pages while writing;
+    // the pages laid out once are written as often as asked; "Batal" stops either stage and
+    // leaves no file.
+    void progressAndCancel_data()
+    {
+        QTest::addColumn<QString>("stopIn");
+        QTest::newRow("runs through") << "";
+        QTest::newRow("stopped laying out") << "Menyusun laporan";
+        QTest::newRow("stopped writing") << "Menulis PDF";
+    }
+    void progressAndCancel()
+    {
+        QFETCH(QString, stopIn);
+        QTemporaryDir dir;
+        TKwReportInput many = input();
+        auto rows = std::make_shared<TKwReportTable>(
+            QStringList{"kode", "nama", "qty", "tanggal"},
+            QVector<TKwReportTable::ColumnKind>{TKwReportTable::ckText, TKwReportTable::ckText,
+                                                TKwReportTable::ckNumber, TKwReportTable::ckDate});
+        for (int i = 0; i < 1000; ++i)
+            rows->appendRow({QString("K%1").arg(i), "Barang", "1.0000", QDate(2026, 3, 1)});
+        many.main = rows;
+        TKwReportRenderer renderer(writeTemplate(dir, templateXml()), many);
+        QMap<QString, QPair<int, int>> last; // stage -> (done, total) last reported
+        renderer.setProgress([&](int done, int total, const QString& stage) {
+            last[stage] = {done, total};
+            return stage != stopIn;
+        });
+        const QString pdf = dir.filePath("banyak.pdf");
+        if (stopIn.isEmpty()) {
+            const auto document = renderer.generate();
+            renderer.toPdf(*document, pdf);
+            renderer.toPdf(*document, dir.filePath("lagi.pdf"));
+            QCOMPARE(last.value("Menyusun laporan").second, 1000);
+            QCOMPARE(last.value("Menulis PDF"), qMakePair(document->pageCount(), document->pageCount()));
+            QVERIFY(document->pageCount() > 10);
+            const QString text = pdfText(dir.filePath("lagi.pdf"));
+            if (!text.isEmpty())
+                QCOMPARE(text, pdfText(pdf));
+            return;
+        }
+        QVERIFY_EXCEPTION_THROWN(renderer.toPdf(pdf), EAbort);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(last.contains(stopIn));
+    }
+
     void rendersPictures()
     {
         QTemporaryDir dir;

@@ -10,15 +10,18 @@
 #include "printing/KwPeriodReport.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
+#include "printing/ui/KwReportProgressBox.h"
 #include "printing/ui/KwReports.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -197,8 +200,47 @@ void TfrmLap::SetLapSQL(const QString& sql)
 {
     qryLap->close();
     qryLap->setSQL(sql);
-    qryLap->open();
+    readRows();
     Report->SetDataset(qryLap);
+}
+
+void TfrmLap::readRows()
+{
+    // A year of stock card takes a second or two to sum: the rows are read on the background
+    // reader while a box shows that the program is working (read at once where there is none).
+    qryLap->readInBackground(2);
+    if (!qryLap->isReading()) {
+        if (!qryLap->isActive())
+            qryLap->open();
+        return;
+    }
+    TKwReportProgressBox progress(this, QStringLiteral("Mengambil data laporan"));
+    QEventLoop loop;
+    int failedCode = 0;
+    QString failedMessage;
+    bool failed = false;
+    const auto ended = connect(qryLap, &TKwDataset::readingChanged, &loop, [&loop](bool reading) {
+        if (!reading)
+            loop.quit();
+    });
+    const auto failure =
+        connect(qryLap, &TKwDataset::readFailed, &loop, [&](int code, const QString& message) {
+            failed = true;
+            failedCode = code;
+            failedMessage = message;
+            loop.quit();
+        });
+    connect(progress.Dialog(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    if (qryLap->isReading())
+        loop.exec();
+    disconnect(ended);
+    disconnect(failure);
+    if (failed)
+        throw EDatabaseError(failedCode, failedMessage);
+    if (progress.Cancelled() || !qryLap->isActive()) {
+        qryLap->close(); // rows that come later are void
+        Abort();
+    }
 }
 
 void TfrmLap::SetLapJudul(const QString& caption)

@@ -120,6 +120,7 @@ private:
     void buildData();
     void runGuarded(QAction* action, const std::function<void()>& steps);
     void closePreview();
+    void readRows();
 
     QVector<TLapReport> m_reports;
     QVector<QAction*> m_reportActions;

@@ -1,6 +1,7 @@
 #include "printing/ui/KwReportPreview.h"
 
 #include "printing/KwReportExport.h"
+#include "printing/ui/KwReportProgressBox.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 #include "util/MessageService.h"
@@ -159,7 +160,10 @@ void TKwReportPreview::askAndExport(const QString& caption, const QString& filte
 
 void TKwReportPreview::exportPdf(const QString& fileName)
 {
-    m_renderer->toPdf(fileName);
+    // The pages shown are written as they are: no second layout of a long list.
+    TKwReportProgressBox progress(this);
+    progress.Attach(m_renderer.get());
+    m_renderer->toPdf(*m_document, fileName);
 }
 
 QStringList TKwReportPreview::exportImages(const QString& fileName, const char* format)
@@ -189,7 +193,9 @@ void TKwReportPreview::print(bool askPrinter)
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    m_renderer->toPrinter(printer);
+    TKwReportProgressBox progress(this);
+    progress.Attach(m_renderer.get());
+    m_renderer->toPrinter(*m_document, printer);
 }
 
 void TKwReportPreview::keyPressEvent(QKeyEvent* event)

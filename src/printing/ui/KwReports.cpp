@@ -5,6 +5,7 @@
 #include "printing/NotaQuery.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
+#include "printing/ui/KwReportProgressBox.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -168,6 +169,8 @@ void TKwReport::Show()
                 if (QPrinterInfo::availablePrinters().isEmpty())
                     throw EKwError(QStringLiteral("Tidak ada printer yang terpasang"));
                 QPrinter printer(QPrinter::HighResolution);
+                TKwReportProgressBox progress(PreviewIn ? PreviewIn->window() : nullptr);
+                progress.Attach(renderer.get());
                 renderer->toPrinter(printer);
             } else {
                 showPreview(std::move(renderer), wait);
@@ -215,7 +218,14 @@ void TKwReport::ClosePreview()
 void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCursor& wait)
 {
     if (PreviewIn) {
-        auto* preview = new TKwReportPreview(std::move(renderer), PreviewIn);
+        TKwReportPreview* preview = nullptr;
+        {
+            // A long list takes seconds to lay out: show how far it has come.
+            // (the callback outlives the box harmlessly: it answers "go on" once the box is gone)
+            TKwReportProgressBox progress(PreviewIn->window());
+            renderer->setProgress(progress.Callback());
+            preview = new TKwReportPreview(std::move(renderer), PreviewIn);
+        }
         m_preview = preview;
         preview->setEmbedded(true);
         if (PreviewIn->layout()) {
@@ -237,7 +247,12 @@ void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCur
     dialog.setWindowTitle(QStringLiteral("Pratinjau - %1").arg(QFileInfo(FileName).completeBaseName()));
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* preview = new TKwReportPreview(std::move(renderer), &dialog);
+    TKwReportPreview* preview = nullptr;
+    {
+        TKwReportProgressBox progress(QApplication::activeWindow());
+        renderer->setProgress(progress.Callback());
+        preview = new TKwReportPreview(std::move(renderer), &dialog);
+    }
     layout->addWidget(preview);
     connect(preview, &TKwReportPreview::closeRequested, &dialog, &QDialog::accept);
     m_preview = preview;

@@ -8,6 +8,7 @@
 #include "app/ui/TKwMdiArea.h"
 #include "app/ui/TfrmMenuUtama.h"
 #include "db/KwDataset.h"
+#include "db/KwDatasetReader.h"
 #include "db/TypeUnit.h"
 #include "framework/ui/TKwOptionPanel.h"
 #include "framework/ui/TKwRollOut.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -201,6 +203,25 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
+    }
+
+    // In the program the rows are read on the background reader while a box shows that the
+    // program is working; the preview follows once they are in.
+    void rowsReadInTheBackground()
+    {
+        KwDatasetReader::SetEnabled(true);
+        struct Off
+        {
+            ~Off() { KwDatasetReader::SetEnabled(false); }
+        } off;
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(w->PreviewShown(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(w->qryLap->recordCount(), 4);
+        QVERIFY(!w->findChild<QProgressDialog*>());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // "Bulan Ini" and the day buttons move the dates only; an open preview stays as it is.
