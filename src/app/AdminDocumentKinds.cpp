@@ -4,6 +4,8 @@
 #include "app/AdminDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
+#include "stock/MutasiStokDocument.h"
+#include "stock/StokTakingDocument.h"
 
 namespace {
 template <class T> std::unique_ptr<TDocument> Make()
@@ -17,6 +19,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
     static const QList<TAdminDocumentKind> kinds = {
         {"orderbeli", Make<TOrderBeliDocument>},
         {"terima", Make<TTerimaDocument>},
+        {"stoktaking", Make<TStokTakingDocument>},
+        {"mutasistok", Make<TMutasiStokDocument>},
     };
     return kinds;
 }

@@ -205,6 +205,8 @@ void Post(const TDocumentDef& def, const QString& number)
         const TStoredDocument stored = LockStored(def, number);
         if (Posted(stored))
             throw EKwError(MsgAlreadyPosted);
+        if (def.checkPost)
+            def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
         BookStock(def, number);
     });

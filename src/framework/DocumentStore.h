@@ -33,7 +33,7 @@ namespace DocumentStore {
 QString Save(TDocument& document);
 
 // Posting: the document posted again and its stock-card rows written at the end of the card.
-// Refused when it is gone or posted already.
+// Refused when it is gone or posted already, or its kind's checkPost refuses.
 void Post(const TDocumentDef& def, const QString& number);
 // Unposting: under the header row's lock, refused when it is gone, unposted, or an unpost
 // rule or its kind's checkChange fails; then the flag cleared and its stock-card rows of its

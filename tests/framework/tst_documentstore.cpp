@@ -11,6 +11,8 @@
 #include "framework/DocumentStore.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
+#include "stock/MutasiStokDocument.h"
+#include "stock/StokTakingDocument.h"
 #include "util/KwFunctions.h"
 
 #include <QJsonDocument>
@@ -47,7 +49,7 @@ class TestDocumentStore : public QObject
 {
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
-    int m_supplier = 0, m_gudang = 0, m_karyawan = 0;
+    int m_supplier = 0, m_gudang = 0, m_karyawan = 0, m_toko = 0;
 
     // A new document of the kind with two lines of the items A1 and A2.
     QJsonObject fileOf(const QString& kind) const
@@ -60,6 +62,16 @@ class TestDocumentStore : public QObject
                         k + R"(, "idgudang": )" + g + R"(, "kirimke": "gudang",
                 "orderbelidetail": [{"kodebarang": "A1", "qty": "2", "hargabeli": "1000"},
                                     {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
+        if (kind == "stoktaking")
+            return Json(R"({"tanggal": "2026-03-02", "idtipe": 2, "idkaryawan": )" + k +
+                        R"(, "stoktaking_detail": [{"kodebarang": "A1", "idgudang": )" + g +
+                        R"(, "sekarang": "8"}, {"kodebarang": "A2", "idgudang": )" + g +
+                        R"(, "sekarang": 3}]})");
+        if (kind == "mutasistok")
+            return Json(
+                R"({"tanggal": "2026-03-02", "idgudang_asal": )" + g + R"(, "idgudang_tujuan": )" +
+                QString::number(m_toko) + R"(, "idkaryawan": )" + k +
+                R"(, "mutasistok_detail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 1}]})");
         return Json(R"({"tanggal": "2026-03-02", "idsupplier": )" + s + R"(, "idtermin": 1, "idkaryawan": )" +
                     k + R"(, "idgudang": )" + g + R"(, "terimadetail": [{"kodebarang": "A1", "qty": "2",
                     "hargabeli": "1000"}, {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
@@ -69,6 +81,10 @@ class TestDocumentStore : public QObject
     {
         if (kind == "orderbeli")
             return std::make_unique<TOrderBeliDocument>();
+        if (kind == "stoktaking")
+            return std::make_unique<TStokTakingDocument>();
+        if (kind == "mutasistok")
+            return std::make_unique<TMutasiStokDocument>();
         return std::make_unique<TTerimaDocument>();
     }
 
@@ -83,6 +99,14 @@ private slots:
         m_supplier = m_fx->supplier("PT Maju");
         m_gudang = m_fx->warehouse("Utama");
         m_karyawan = m_fx->employee("Budi");
+        m_toko = m_fx->warehouse("Toko");
+        // Stock that a transfer can move.
+        ExecSQL("INSERT INTO barang_stok (kodebarang, idgudang) VALUES ('A1', " + QString::number(m_gudang) +
+                "), ('A2', " + QString::number(m_gudang) + ")");
+        ExecSQL("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+                "jenistransaksi) VALUES ('A1', " +
+                QString::number(m_gudang) + ", 1, 'AWAL', '2026-01-01', 100, 4), ('A2', " +
+                QString::number(m_gudang) + ", 1, 'AWAL', '2026-01-01', 100, 4)");
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -94,6 +118,10 @@ private slots:
                                         << "BO";
         QTest::newRow("goods receipt") << "terima"
                                        << "RI";
+        QTest::newRow("stock adjustment") << "stoktaking"
+                                          << "PY";
+        QTest::newRow("stock transfer") << "mutasistok"
+                                        << "MT";
     }
 
     // Saved posted with its lines and card rows; changed when unposted, keeping its number;
@@ -113,12 +141,14 @@ private slots:
         const QVariantMap header = GetRow("SELECT * FROM " + def.kind + " WHERE " + key);
         QCOMPARE(header.value("posting").toInt(), 1);
         QCOMPARE(header.value("iduser").toInt(), 1);
-        QVERIFY(!header.value("nonota").toString().isEmpty());
+        if (def.displayKind > 0)
+            QVERIFY(!header.value("nonota").toString().isEmpty());
         QCOMPARE(
             Count("SELECT COUNT(*) FROM " + lines.table + " WHERE " + lines.link + "=" + QuotedSQL(number)),
             2);
         const QString cardRows = "SELECT COUNT(*) FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number);
-        const int booked = def.booksStock() ? 2 : 0;
+        // A transfer writes two rows a line: out of the source, into the destination.
+        const int booked = def.booksStock() ? (kind == "mutasistok" ? 4 : 2) : 0;
         QCOMPARE(Count(cardRows), booked);
 
         // Posted: neither changed nor deleted.
@@ -176,6 +206,18 @@ private slots:
         QTest::newRow("receipt without lines") << "terima"
                                                << "terimadetail"
                                                << "detail barang tidak boleh kosong";
+        QTest::newRow("adjustment without type") << "stoktaking"
+                                                 << "idtipe"
+                                                 << "Tipe harus diisi";
+        QTest::newRow("adjustment without lines") << "stoktaking"
+                                                  << "stoktaking_detail"
+                                                  << "detail barang tidak boleh kosong";
+        QTest::newRow("transfer without destination") << "mutasistok"
+                                                      << "idgudang_tujuan"
+                                                      << "Gudang Tujuan harus diisi";
+        QTest::newRow("transfer without lines") << "mutasistok"
+                                                << "mutasistok_detail"
+                                                << "detail barang tidak boleh kosong";
     }
     void refusalsWriteNothing()
     {
