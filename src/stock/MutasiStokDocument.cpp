@@ -172,6 +172,18 @@ void TMutasiStokDocument::openLines()
     StockLines::Open(*m_lines, LineDef());
 }
 
+void TMutasiStokDocument::ClearLines()
+{
+    m_lines->cancel();
+    ExecSQL("DELETE FROM " + Working);
+    openLines();
+}
+
+int TMutasiStokDocument::ItemLineCount() const
+{
+    return KwDB->GetInt("SELECT COUNT(*) FROM " + Working + " WHERE kodebarang<>''");
+}
+
 void TMutasiStokDocument::New()
 {
     TDocument::New();
@@ -229,9 +241,7 @@ bool TMutasiStokDocument::SetSource(const QVariant& idgudang)
     SetValue("idgudang_asal", idgudang);
     if (!differs)
         return false;
-    m_lines->cancel();
-    ExecSQL("DELETE FROM " + Working);
-    openLines();
+    ClearLines();
     return true;
 }
 

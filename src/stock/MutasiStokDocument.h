@@ -31,6 +31,10 @@ public:
 
     // The working lines, open after New and Load.
     TKwDataset* Lines() const { return m_lines.get(); }
+    // Every line taken away (an edit in progress cancelled).
+    void ClearLines();
+    // The number of lines that name an item.
+    int ItemLineCount() const;
 
     QDate Date() const;
     // A new date: what each line may take is read again; returns the correction message when

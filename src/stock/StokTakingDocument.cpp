@@ -123,6 +123,18 @@ void TStokTakingDocument::openLines()
     StockLines::Open(*m_lines, LineDef());
 }
 
+void TStokTakingDocument::ClearLines()
+{
+    m_lines->cancel();
+    ExecSQL("DELETE FROM " + Working);
+    openLines();
+}
+
+int TStokTakingDocument::ItemLineCount() const
+{
+    return KwDB->GetInt("SELECT COUNT(*) FROM " + Working + " WHERE kodebarang<>''");
+}
+
 void TStokTakingDocument::New()
 {
     TDocument::New();

@@ -32,6 +32,10 @@ public:
 
     // The working lines, open after New and Load.
     TKwDataset* Lines() const { return m_lines.get(); }
+    // Every line taken away (an edit in progress cancelled).
+    void ClearLines();
+    // The number of lines that name an item.
+    int ItemLineCount() const;
 
     QDate Date() const;
     // A new date: every line's sebelum and difference are read again at it.
