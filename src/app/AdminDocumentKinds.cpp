@@ -2,6 +2,8 @@
 // lives in its own files, in the logic library of its subsystem).
 
 #include "app/AdminDocument.h"
+#include "outgoing/KeluarDocument.h"
+#include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
@@ -17,10 +19,9 @@ template <class T> std::unique_ptr<TDocument> Make()
 const QList<TAdminDocumentKind>& AdminDocumentKinds()
 {
     static const QList<TAdminDocumentKind> kinds = {
-        {"orderbeli", Make<TOrderBeliDocument>},
-        {"terima", Make<TTerimaDocument>},
-        {"stoktaking", Make<TStokTakingDocument>},
-        {"mutasistok", Make<TMutasiStokDocument>},
+        {"orderbeli", Make<TOrderBeliDocument>},     {"terima", Make<TTerimaDocument>},
+        {"orderkeluar", Make<TOrderKeluarDocument>}, {"keluar", Make<TKeluarDocument>},
+        {"stoktaking", Make<TStokTakingDocument>},   {"mutasistok", Make<TMutasiStokDocument>},
     };
     return kinds;
 }

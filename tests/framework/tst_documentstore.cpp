@@ -9,6 +9,8 @@
 #include "framework/Document.h"
 #include "framework/DocumentFile.h"
 #include "framework/DocumentStore.h"
+#include "outgoing/KeluarDocument.h"
+#include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
@@ -50,6 +52,7 @@ class TestDocumentStore : public QObject
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
     int m_supplier = 0, m_gudang = 0, m_karyawan = 0, m_toko = 0;
+    QString m_orderKeluar; // an outgoing order of A1 and A2 that goods out are issued against
 
     // A new document of the kind with two lines of the items A1 and A2.
     QJsonObject fileOf(const QString& kind) const
@@ -62,6 +65,13 @@ class TestDocumentStore : public QObject
                         k + R"(, "idgudang": )" + g + R"(, "kirimke": "gudang",
                 "orderbelidetail": [{"kodebarang": "A1", "qty": "2", "hargabeli": "1000"},
                                     {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
+        if (kind == "orderkeluar")
+            return Json(R"({"tanggal": "2026-03-02", "idpemohon": )" + k + R"(, "idkaryawan": )" + k + R"(,
+                "orderkeluardetail": [{"kodebarang": "A1", "qty": "20"}, {"kodebarang": "A2", "qty": 30}]})");
+        if (kind == "keluar")
+            return Json(
+                R"({"tanggal": "2026-03-02", "noorderkeluar": ")" + m_orderKeluar + R"(", "idgudang": )" + g +
+                R"(, "keluardetail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 3}]})");
         if (kind == "stoktaking")
             return Json(R"({"tanggal": "2026-03-02", "idtipe": 2, "idkaryawan": )" + k +
                         R"(, "stoktaking_detail": [{"kodebarang": "A1", "idgudang": )" + g +
@@ -81,6 +91,10 @@ class TestDocumentStore : public QObject
     {
         if (kind == "orderbeli")
             return std::make_unique<TOrderBeliDocument>();
+        if (kind == "orderkeluar")
+            return std::make_unique<TOrderKeluarDocument>();
+        if (kind == "keluar")
+            return std::make_unique<TKeluarDocument>();
         if (kind == "stoktaking")
             return std::make_unique<TStokTakingDocument>();
         if (kind == "mutasistok")
@@ -99,14 +113,14 @@ private slots:
         m_supplier = m_fx->supplier("PT Maju");
         m_gudang = m_fx->warehouse("Utama");
         m_karyawan = m_fx->employee("Budi");
+        // Stock of both items for goods out, and the order they are issued against.
+        auto receipt = make("terima");
+        DocumentFile::Read(*receipt, fileOf("terima"));
+        receipt->Save();
+        auto order = make("orderkeluar");
+        DocumentFile::Read(*order, fileOf("orderkeluar"));
+        m_orderKeluar = order->Save();
         m_toko = m_fx->warehouse("Toko");
-        // Stock that a transfer can move.
-        ExecSQL("INSERT INTO barang_stok (kodebarang, idgudang) VALUES ('A1', " + QString::number(m_gudang) +
-                "), ('A2', " + QString::number(m_gudang) + ")");
-        ExecSQL("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
-                "jenistransaksi) VALUES ('A1', " +
-                QString::number(m_gudang) + ", 1, 'AWAL', '2026-01-01', 100, 4), ('A2', " +
-                QString::number(m_gudang) + ", 1, 'AWAL', '2026-01-01', 100, 4)");
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -118,6 +132,10 @@ private slots:
                                         << "BO";
         QTest::newRow("goods receipt") << "terima"
                                        << "RI";
+        QTest::newRow("outgoing order") << "orderkeluar"
+                                        << "OK";
+        QTest::newRow("goods out") << "keluar"
+                                   << "BK";
         QTest::newRow("stock adjustment") << "stoktaking"
                                           << "PY";
         QTest::newRow("stock transfer") << "mutasistok"
@@ -141,7 +159,7 @@ private slots:
         const QVariantMap header = GetRow("SELECT * FROM " + def.kind + " WHERE " + key);
         QCOMPARE(header.value("posting").toInt(), 1);
         QCOMPARE(header.value("iduser").toInt(), 1);
-        if (def.displayKind > 0)
+        if (def.column("nonota"))
             QVERIFY(!header.value("nonota").toString().isEmpty());
         QCOMPARE(
             Count("SELECT COUNT(*) FROM " + lines.table + " WHERE " + lines.link + "=" + QuotedSQL(number)),
@@ -206,6 +224,15 @@ private slots:
         QTest::newRow("receipt without lines") << "terima"
                                                << "terimadetail"
                                                << "detail barang tidak boleh kosong";
+        QTest::newRow("outgoing order without requester") << "orderkeluar"
+                                                          << "idpemohon"
+                                                          << "Pemohon harus diisi";
+        QTest::newRow("goods out without warehouse") << "keluar"
+                                                     << "idgudang"
+                                                     << "Gudang harus diisi";
+        QTest::newRow("goods out without lines") << "keluar"
+                                                 << "keluardetail"
+                                                 << "detail barang tidak boleh kosong";
         QTest::newRow("adjustment without type") << "stoktaking"
                                                  << "idtipe"
                                                  << "Tipe harus diisi";
