@@ -7,6 +7,8 @@
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
+#include "stock/MutasiStokDocument.h"
+#include "stock/StokTakingDocument.h"
 
 namespace {
 template <class T> std::unique_ptr<TDocument> Make()
@@ -23,6 +25,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
         {"pembayaran", Make<TPembayaranDocument>},
         {"orderkeluar", Make<TOrderKeluarDocument>},
         {"keluar", Make<TKeluarDocument>},
+        {"stoktaking", Make<TStokTakingDocument>},
+        {"mutasistok", Make<TMutasiStokDocument>},
     };
     return kinds;
 }

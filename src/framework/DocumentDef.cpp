@@ -28,6 +28,14 @@ const TWorkColumn* TLineTableDef::column(const QString& name) const
     return nullptr;
 }
 
+const TShownColumn* TLineTableDef::shownColumn(const QString& name) const
+{
+    for (const TShownColumn& c : shownColumns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
 QStringList TLineTableDef::workingColumns() const
 {
     QStringList out;

@@ -47,6 +47,15 @@ struct TWorkColumn
     TColumnKind kind() const;
 };
 
+// A working column that is no column of the line table but part of the document's file (the
+// adjustment's counted quantity): a file may give it when it is an input column, and `show`
+// prints it as its SQL computes it over the stored line (alias d) and its header (alias h).
+struct TShownColumn
+{
+    QString name;
+    QString sql;
+};
+
 // One line table of a document and the working table the entry window edits it in. The
 // working table and the statement that copies it into the line table come from the same
 // column list, so a column is added in one place.
@@ -60,8 +69,10 @@ struct TLineTableDef
     QString keepRows = "kodebarang<>''"; // the working rows written on save
     QString emptyMessage;                // refused when no row is kept; empty: may be empty
     QString orderBy = "nourut";          // the order of the stored lines (show, load)
+    QVector<TShownColumn> shownColumns;  // working columns of the file beside the stored ones
 
     const TWorkColumn* column(const QString& name) const;
+    const TShownColumn* shownColumn(const QString& name) const;
     QStringList workingColumns() const;
     QStringList storedColumns() const; // the line table's columns written on save, without link
     // "CREATE temporary table if not exists <working> (<columns>, <keys>)"

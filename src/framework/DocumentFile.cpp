@@ -37,7 +37,7 @@ void ReadLines(const TLineTableDef& lines, const QJsonValue& value)
         TKwFieldValues row;
         for (auto it = line.begin(); it != line.end(); ++it) {
             const TWorkColumn* c = lines.column(it.key());
-            if (!c || !c->stored)
+            if (!c || (!c->stored && !lines.shownColumn(c->name)))
                 throw EKwError("Kolom tidak dikenal: " + lines.table + "." + it.key());
             if (c->input)
                 row.raw(c->name,
@@ -52,6 +52,15 @@ void ReadLines(const TLineTableDef& lines, const QJsonValue& value)
         }
         InsertRow(lines.workingTable, row);
     }
+}
+
+// "nourut, kodebarang" as columns of the line table d.
+QString OfLine(const QString& orderBy)
+{
+    QStringList parts;
+    for (const QString& part : orderBy.split(','))
+        parts << (part.contains('.') ? part.trimmed() : "d." + part.trimmed());
+    return parts.join(", ");
 }
 
 } // namespace
@@ -155,17 +164,25 @@ QJsonObject Show(const TDocumentDef& def, const QString& number)
     for (const TDocumentColumn& c : def.header)
         out.insert(c.name, ToJson(c.kind, row.value(c.name)));
     for (const TLineTableDef& lines : def.lines) {
+        // The stored columns, and those the file shows beside them computed over the stored
+        // line (d) and its header (h).
         QStringList columns;
         for (const QString& c : lines.storedColumns())
-            columns << "`" + c + "`";
+            columns << "d.`" + c + "`";
+        QString from = lines.table + " d";
+        if (!lines.shownColumns.isEmpty()) {
+            for (const TShownColumn& c : lines.shownColumns)
+                columns << "(" + c.sql + ") AS `" + c.name + "`";
+            from += " JOIN " + def.kind + " h ON h.`" + def.keyField + "`=d.`" + lines.link + "`";
+        }
         QJsonArray array;
         for (const QVariantMap& line :
-             GetRows("SELECT " + columns.join(", ") + " FROM " + lines.table + " WHERE `" + lines.link +
+             GetRows("SELECT " + columns.join(", ") + " FROM " + from + " WHERE d.`" + lines.link +
                      "`=" + QuotedSQL(number) +
-                     (lines.orderBy.isEmpty() ? QString() : " ORDER BY " + lines.orderBy))) {
+                     (lines.orderBy.isEmpty() ? QString() : " ORDER BY " + OfLine(lines.orderBy)))) {
             QJsonObject object;
             for (const TWorkColumn& c : lines.columns)
-                if (c.stored)
+                if (c.stored || lines.shownColumn(c.name))
                     object.insert(c.name, ToJson(c.kind(), line.value(c.name)));
             array.append(object);
         }

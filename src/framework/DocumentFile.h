@@ -22,7 +22,8 @@ namespace DocumentFile {
 // document's CompleteFromFile fills in what the program computes for them.
 void Read(TDocument& document, const QJsonObject& file);
 
-// A stored document in the same shape, computed columns included.
+// A stored document in the same shape, computed columns included (and a line table's shown
+// columns).
 QJsonObject Show(const TDocumentDef& def, const QString& number);
 
 // One value as the file gives it, for a column of that kind; EKwError names the column.

@@ -7,11 +7,12 @@ namespace OrderReceipts {
 
 QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item)
 {
-    return "(" + qty + ")*(CASE WHEN " + unit +
+    // In parentheses as a whole: "x/" followed by it divides by the quantity, not by qty alone.
+    return "((" + qty + ")*(CASE WHEN " + unit +
            "=(SELECT bb.idsatuan FROM barang bb WHERE bb.kodebarang=" + item +
            ") THEN 1 ELSE COALESCE((SELECT MAX(bk.jumlahkonv*bk.jumlahasli) FROM barang_satuan bk WHERE "
            "bk.kodebarang=" +
-           item + " AND bk.idsatuan_konv=" + unit + "),1) END)";
+           item + " AND bk.idsatuan_konv=" + unit + "),1) END))";
 }
 
 QString ReceivedBaseSQL(const QString& noorder, const QString& item, const QString& leftOutReceipt)

@@ -9,7 +9,7 @@
 namespace OrderReceipts {
 
 // The SQL expression of a quantity in the item's base unit:
-//   qty * (CASE WHEN unit = <the item's base unit> THEN 1 ELSE <its conversion, 1 when none> END)
+//   (qty * (CASE WHEN unit = <the item's base unit> THEN 1 ELSE <its conversion, 1 when none> END))
 QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item);
 
 // What all receipts of the order took of the item, in its base unit; a receipt may be left

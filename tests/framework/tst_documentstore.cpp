@@ -14,6 +14,8 @@
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
 #include "purchasing/TerimaDocument.h"
+#include "stock/MutasiStokDocument.h"
+#include "stock/StokTakingDocument.h"
 #include "util/KwFunctions.h"
 
 #include <QJsonDocument>
@@ -50,7 +52,7 @@ class TestDocumentStore : public QObject
 {
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
-    int m_supplier = 0, m_gudang = 0, m_karyawan = 0;
+    int m_supplier = 0, m_gudang = 0, m_karyawan = 0, m_toko = 0;
     QStringList m_creditOrders; // settled by the payments of these tests
     QString m_orderKeluar; // an outgoing order of A1 and A2 that goods out are issued against
 
@@ -79,6 +81,16 @@ class TestDocumentStore : public QObject
             return Json(
                 R"({"tanggal": "2026-03-02", "noorderkeluar": ")" + m_orderKeluar + R"(", "idgudang": )" + g +
                 R"(, "keluardetail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 3}]})");
+        if (kind == "stoktaking")
+            return Json(R"({"tanggal": "2026-03-02", "idtipe": 2, "idkaryawan": )" + k +
+                        R"(, "stoktaking_detail": [{"kodebarang": "A1", "idgudang": )" + g +
+                        R"(, "sekarang": "8"}, {"kodebarang": "A2", "idgudang": )" + g +
+                        R"(, "sekarang": 3}]})");
+        if (kind == "mutasistok")
+            return Json(
+                R"({"tanggal": "2026-03-02", "idgudang_asal": )" + g + R"(, "idgudang_tujuan": )" +
+                QString::number(m_toko) + R"(, "idkaryawan": )" + k +
+                R"(, "mutasistok_detail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 1}]})");
         return Json(R"({"tanggal": "2026-03-02", "idsupplier": )" + s + R"(, "idtermin": 1, "idkaryawan": )" +
                     k + R"(, "idgudang": )" + g + R"(, "terimadetail": [{"kodebarang": "A1", "qty": "2",
                     "hargabeli": "1000"}, {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
@@ -94,6 +106,10 @@ class TestDocumentStore : public QObject
             return std::make_unique<TOrderKeluarDocument>();
         if (kind == "keluar")
             return std::make_unique<TKeluarDocument>();
+        if (kind == "stoktaking")
+            return std::make_unique<TStokTakingDocument>();
+        if (kind == "mutasistok")
+            return std::make_unique<TMutasiStokDocument>();
         return std::make_unique<TTerimaDocument>();
     }
 
@@ -122,6 +138,7 @@ private slots:
         auto order = make("orderkeluar");
         DocumentFile::Read(*order, fileOf("orderkeluar"));
         m_orderKeluar = order->Save();
+        m_toko = m_fx->warehouse("Toko");
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -139,6 +156,10 @@ private slots:
                                         << "OK";
         QTest::newRow("goods out") << "keluar"
                                    << "BK";
+        QTest::newRow("stock adjustment") << "stoktaking"
+                                          << "PY";
+        QTest::newRow("stock transfer") << "mutasistok"
+                                        << "MT";
     }
 
     // Saved posted with its lines and card rows; changed when unposted, keeping its number;
@@ -165,7 +186,8 @@ private slots:
             Count("SELECT COUNT(*) FROM " + lines.table + " WHERE " + lines.link + "=" + QuotedSQL(number)),
             2);
         const QString cardRows = "SELECT COUNT(*) FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number);
-        const int booked = def.booksStock() ? 2 : 0;
+        // A transfer writes two rows a line: out of the source, into the destination.
+        const int booked = def.booksStock() ? (kind == "mutasistok" ? 4 : 2) : 0;
         QCOMPARE(Count(cardRows), booked);
 
         // Posted: neither changed nor deleted.
@@ -238,6 +260,18 @@ private slots:
         QTest::newRow("goods out without lines") << "keluar"
                                                  << "keluardetail"
                                                  << "detail barang tidak boleh kosong";
+        QTest::newRow("adjustment without type") << "stoktaking"
+                                                 << "idtipe"
+                                                 << "Tipe harus diisi";
+        QTest::newRow("adjustment without lines") << "stoktaking"
+                                                  << "stoktaking_detail"
+                                                  << "detail barang tidak boleh kosong";
+        QTest::newRow("transfer without destination") << "mutasistok"
+                                                      << "idgudang_tujuan"
+                                                      << "Gudang Tujuan harus diisi";
+        QTest::newRow("transfer without lines") << "mutasistok"
+                                                << "mutasistok_detail"
+                                                << "detail barang tidak boleh kosong";
     }
     void refusalsWriteNothing()
     {
