@@ -12,7 +12,7 @@ const char* PasswordVariable = "TOKORA_DB_PASSWORD";
 
 struct ParsedLine
 {
-    QString Host, User, Database, Port, Command;
+    QString Host, User, Database, Port, Login, Command;
     bool Force = false;
     QStringList Arguments;
 };
@@ -25,7 +25,8 @@ ParsedLine Parse(const QStringList& arguments)
     const QList<QPair<QString, QString*>> valued = {{"--host", &line.Host},
                                                     {"--port", &line.Port},
                                                     {"--user", &line.User},
-                                                    {"--database", &line.Database}};
+                                                    {"--database", &line.Database},
+                                                    {"--login", &line.Login}};
     for (int i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments[i];
         if (arg == "--force") {
@@ -78,6 +79,7 @@ AdminOptions Resolve(const ParsedLine& line)
     options.Password = qEnvironmentVariableIsSet(PasswordVariable) ? qEnvironmentVariable(PasswordVariable)
                                                                    : KwDB->Password();
     options.Force = line.Force;
+    options.Login = line.Login;
     options.Arguments = line.Arguments;
     return options;
 }
@@ -93,7 +95,7 @@ const AdminCommand* Find(const QString& name, const QList<AdminCommand>& command
 QString Usage(const QList<AdminCommand>& commands)
 {
     QString text = "Pemakaian: tokora-admin [--host H] [--port P] [--user U] [--database D] [--force] "
-                   "PERINTAH\nKata sandi dibaca dari variabel lingkungan " +
+                   "[--login NAMA] PERINTAH\nKata sandi dibaca dari variabel lingkungan " +
                    QString(PasswordVariable) + ".\nPerintah:\n";
     for (const AdminCommand& command : commands)
         text += QString("  %1\n").arg(command.Usage);
@@ -142,6 +144,9 @@ int RunAdmin(const QStringList& arguments, const QList<AdminCommand>& commands, 
 
     try {
         return chosen->Run(options, out);
+    } catch (const EAdminUsage& e) {
+        err << e.message() << "\n" << Usage(commands);
+        return aeUsage;
     } catch (const EAbort&) {
         return aeFailed;
     } catch (const std::exception& e) {

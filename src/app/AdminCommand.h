@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "util/KwExceptions.h"
+
 // The command line of tokora-admin:
 //   tokora-admin [--host H] [--port P] [--user U] [--database D] [--force] COMMAND [ARG...]
 // (the connection options may also follow the command)
@@ -20,7 +22,16 @@ struct AdminOptions
     QString Password;
     QString Database;
     bool Force = false;
+    QString Login;         // --login NAME: the program user a document command runs as
     QStringList Arguments; // what follows the command name
+};
+
+// A wrong command line found by a command itself (exit status 2, the message and the usage
+// on stderr).
+class EAdminUsage : public EKwError
+{
+public:
+    using EKwError::EKwError;
 };
 
 // A command writes its results to out and returns the exit status (0 on success). Errors

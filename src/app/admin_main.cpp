@@ -1,9 +1,11 @@
 // tokora-admin: the program's database tasks from the command line, for scripted installs.
 
 #include "app/AdminCommand.h"
+#include "app/AdminDocument.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
 #include "settings/AdminBackup.h"
+#include "stock/AdminReport.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -17,6 +19,11 @@ static const QList<AdminCommand> Commands = {
     {"print", "print JENIS NOMOR FILE.pdf   mencetak satu dokumen ke file PDF", AdminPrint, true},
     {"backup", "backup    DIR  menyimpan backup database (.sql.kwb) ke folder DIR", AdminBackup},
     {"restore", "restore   FILE mengganti isi database dengan file backup (.kwb atau .sql)", AdminRestore},
+    {"report", "report NOMOR [--from T] --to T [--gudang ID ...] FILE   laporan stok ke PDF atau .xlsx",
+     AdminReport, true},
+    {"doc",
+     "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
+     AdminDocument},
 };
 
 int main(int argc, char* argv[])

@@ -3,6 +3,7 @@
 #include "access/EnsureRights.h"
 #include "db/KwDBModule.h"
 #include "db/KwScriptRunner.h"
+#include "db/Numbering.h"
 #include "db/SqlScripts.h"
 #include "util/KwFunctions.h"
 
@@ -27,8 +28,10 @@ QVector<DatabaseCreator::Step> DatabaseCreator::Steps(const QString& database)
     return {
         {"Membuat tabel...", TKwScriptRunner::Split(CreateScript(database), ";")},
         {"Membuat prosedur...", TKwScriptRunner::Split(SqlScripts::Procedures(), "$$")},
-        {"Mengisi data awal...",
-         TKwScriptRunner::Split(AppLogSQL(), ";") + TKwScriptRunner::Split(SeedScript(), ";")},
+        // Every document kind gets its counter, so the first document of any kind is numbered.
+        {"Mengisi data awal...", TKwScriptRunner::Split(AppLogSQL(), ";") +
+                                     TKwScriptRunner::Split(SeedScript(), ";") +
+                                     QStringList{Numbering::SeedCountersSQL()}},
         {"Mengisi hak akses...", {EnsureRightsSQL(1), KasirRightSQL}},
     };
 }

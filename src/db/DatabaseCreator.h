@@ -6,8 +6,8 @@
 #include <functional>
 
 // Creates the program's database on a server: every table, the stored procedures, the
-// seed rows and the rights of the two built-in levels. Creating over an existing database
-// drops every table of the program first: all its data is lost.
+// seed rows, the counter of every document kind and the rights of the two built-in levels. Creating over an
+// existing database drops every table of the program first: all its data is lost.
 class DatabaseCreator
 {
 public:
@@ -28,7 +28,7 @@ public:
         QString Caption;
         QStringList Statements;
     };
-    // Every step in order: tables, procedures, the applog row and seed rows, rights.
+    // Every step in order: tables, procedures, the applog row, seed rows and counters, rights.
     static QVector<Step> Steps(const QString& database);
 
     // Runs every creation step on the program's connection, which must be open on the

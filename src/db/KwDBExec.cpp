@@ -2,6 +2,7 @@
 #include "db/KwDBModule.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 QSqlDatabase KwConnection()
 {
@@ -62,6 +63,16 @@ bool ExecSQL(const QString& sql)
     return true;
 }
 
+int ExecSQLCount(const QString& sql)
+{
+    QSqlQuery q = NewKwQuery();
+    if (!q.exec(sql))
+        throw DatabaseError(q.lastError());
+    const int affected = q.numRowsAffected();
+    CheckAllResults(q);
+    return affected;
+}
+
 QSqlQuery RunQuery(const QString& sql, bool highPrecision)
 {
     QSqlQuery q = NewKwQuery();
@@ -103,4 +114,43 @@ void DeleteRows(const QString& table, const QStringList& keyFields, bool quote, 
     builder.SetKeyFields(keyFields);
     builder.SetKeyValues(keyValues);
     ExecBuilt(builder.DeleteSQL(), table);
+}
+
+void InsertRow(const QString& table, const TKwFieldValues& row, int insertMode, const QStringList& noUpdate)
+{
+    TKwSQL builder;
+    builder.Table = table;
+    builder.SetRow(row);
+    builder.InsertMode = insertMode;
+    builder.SetNoUpdateFields(noUpdate);
+    ExecBuilt(builder.InsertSQL(), table);
+}
+
+int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& where)
+{
+    if (row.isEmpty())
+        throw EDatabaseError(0,
+                             "Perintah SQL untuk tabel " + table + " tidak dapat disusun: tidak ada kolom");
+    return ExecSQLCount("UPDATE " + table + " SET " + row.assignments() +
+                        (where.isEmpty() ? QString() : " WHERE " + where));
+}
+
+QList<QVariantMap> GetRows(const QString& sql)
+{
+    QSqlQuery q = RunQuery(sql);
+    QList<QVariantMap> rows;
+    const QSqlRecord record = q.record();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), q.value(i));
+        rows << row;
+    }
+    return rows;
+}
+
+QVariantMap GetRow(const QString& sql)
+{
+    const QList<QVariantMap> rows = GetRows(sql);
+    return rows.isEmpty() ? QVariantMap() : rows.first();
 }

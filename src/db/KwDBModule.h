@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 #include <exception>
 
 class QSqlError;
@@ -127,6 +128,10 @@ QSqlQuery NewKwQuery();
 // later result of the text.
 bool ExecSQL(const QString& sql);
 
+// Runs one statement and returns the number of rows it changed (an UPDATE whose WHERE holds
+// a condition: 0 tells that the condition no longer held). Throws EDatabaseError.
+int ExecSQLCount(const QString& sql);
+
 // Runs a query and returns it positioned before its first row (forward only). DECIMAL
 // columns come back as exact text unless highPrecision is false. Throws EDatabaseError.
 QSqlQuery RunQuery(const QString& sql, bool highPrecision = true);
@@ -137,6 +142,20 @@ void InsertRow(const QString& table, const QStringList& fields, bool quote, cons
 void UpdateRows(const QString& table, const QStringList& fields, bool quote, const QStringList& values,
                 const QStringList& keyFields, const QStringList& keyValues);
 void DeleteRows(const QString& table, const QStringList& keyFields, bool quote, const QStringList& keyValues);
+
+// The first row of a query by column name (DECIMAL values as exact text); an empty map when
+// there is no row. Throws EDatabaseError.
+QVariantMap GetRow(const QString& sql);
+// Every row of a query, each by column name.
+QList<QVariantMap> GetRows(const QString& sql);
+
+// The same from field/value pairs: an INSERT naming its columns (insertMode of TKwSQL:
+// imReplace overwrites on a duplicate key every column but those in noUpdate), and an
+// UPDATE of the rows matching where (a condition, without the word) returning the number
+// of rows it changed.
+void InsertRow(const QString& table, const TKwFieldValues& row, int insertMode = TKwSQL::imInsert,
+               const QStringList& noUpdate = QStringList());
+int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& where);
 
 // The program's error reporter (also the application-wide handler): database errors by
 // their server code in Indonesian, other errors with their own message, EAbort silently;

@@ -3,6 +3,7 @@
 #include "db/KwDataset.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/KwNumber.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -10,80 +11,12 @@
 
 namespace {
 
-// Splits "-001234.5600" into sign, integer digits (no leading zeros) and fraction digits.
-bool splitNumber(const QString& plain, bool& negative, QString& intPart, QString& fracPart)
-{
-    QString t = plain.trimmed();
-    negative = t.startsWith('-');
-    if (negative || t.startsWith('+'))
-        t.remove(0, 1);
-    const int dot = t.indexOf('.');
-    intPart = dot < 0 ? t : t.left(dot);
-    fracPart = dot < 0 ? QString() : t.mid(dot + 1);
-    if (intPart.isEmpty() && fracPart.isEmpty())
-        return false;
-    for (const QChar c : intPart + fracPart)
-        if (!c.isDigit())
-            return false;
-    while (intPart.size() > 1 && intPart.startsWith('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty())
-        intPart = "0";
-    return true;
-}
-
-// Adds one unit to the last digit of a digit string, carrying ("199" -> "200", "99" -> "100").
-QString incrementDigits(QString digits)
-{
-    int i = digits.size() - 1;
-    while (i >= 0) {
-        if (digits[i] == '9') {
-            digits[i] = '0';
-            --i;
-        } else {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return digits;
-        }
-    }
-    return "1" + digits;
-}
-
-QString groupDigits(const QString& digits, const QString& sep)
-{
-    QString out;
-    const int n = digits.size();
-    out.reserve(n + n / 3);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += sep;
-        out += digits[i];
-    }
-    return out;
-}
-
-// Plain decimal text of a double without exponent, rounded to 10 places, trailing zeros cut.
-QString doubleText(double d)
-{
-    if (!std::isfinite(d))
-        return "0";
-    QString s = QString::number(d, 'f', 10);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    if (s == "-0")
-        s = "0";
-    return s;
-}
-
 // Normalises a decimal text; throws when it is not a number.
 QString canonicalDecimal(const QString& text, const QString& fieldName)
 {
     bool neg;
     QString ip, fp;
-    if (!splitNumber(text, neg, ip, fp))
+    if (!KwNumber::SplitPlain(text, neg, ip, fp))
         throw EKwError(QStringLiteral("'%1' bukan angka yang sah untuk %2").arg(text, fieldName));
     QString out = ip;
     if (!fp.isEmpty())
@@ -93,19 +26,11 @@ QString canonicalDecimal(const QString& text, const QString& fieldName)
     return out;
 }
 
-// Text typed by the user: accepts the workstation's decimal comma when it has one.
-QString normaliseTypedNumber(QString t)
+// A number given by the program as text: plain, "." as the decimal point whatever the
+// workstation's settings (what users type is read by KwNumber::ParseTyped before it gets here).
+QString normalisePlainNumber(QString t)
 {
     t = t.trimmed();
-    const QLocale loc;
-    const QString dp = loc.decimalPoint();
-    const QString gs = loc.groupSeparator();
-    if (dp != "." && t.contains(dp)) {
-        t.remove(gs);
-        t.replace(dp, ".");
-    } else if (gs == ",") {
-        t.remove(',');
-    }
     t.remove(' ');
     return t;
 }
@@ -182,47 +107,7 @@ namespace KwFormat {
 
 QString formatNumberText(const QString& plain, const QString& pattern)
 {
-    bool neg;
-    QString ip, fp;
-    if (!splitNumber(plain, neg, ip, fp))
-        return plain;
-    const bool grouping = pattern.contains(',');
-    const int dot = pattern.indexOf('.');
-    int minDec = 0, maxDec = 0;
-    if (dot >= 0) {
-        for (int i = dot + 1; i < pattern.size(); ++i) {
-            if (pattern[i] == '0') {
-                ++minDec;
-                ++maxDec;
-            } else if (pattern[i] == '#') {
-                ++maxDec;
-            }
-        }
-    }
-    // Round half away from zero at maxDec places, on the digits.
-    if (fp.size() > maxDec) {
-        const bool up = fp[maxDec].unicode() >= '5';
-        fp.truncate(maxDec);
-        if (up) {
-            QString all = incrementDigits(ip + fp);
-            ip = all.left(all.size() - maxDec);
-            fp = all.right(maxDec);
-            if (ip.isEmpty())
-                ip = "0";
-        }
-    }
-    while (fp.size() > minDec && fp.endsWith('0'))
-        fp.chop(1);
-    while (fp.size() < minDec)
-        fp += '0';
-    const QLocale loc;
-    QString out = grouping ? groupDigits(ip, loc.groupSeparator()) : ip;
-    if (!fp.isEmpty())
-        out += loc.decimalPoint() + fp;
-    const bool zero = !(ip + fp).contains(QRegularExpression("[1-9]"));
-    if (neg && !zero)
-        out.prepend(loc.negativeSign());
-    return out;
+    return KwNumber::Format(plain, pattern);
 }
 
 QString formatDateTime(const QString& pattern, const QDateTime& value)
@@ -345,7 +230,7 @@ QString TKwField::editText() const
     if (v.isNull())
         return QString();
     if (isNumeric())
-        return m_editFormat.isEmpty() ? plainText(v) : formatValue(v, m_editFormat);
+        return m_editFormat.isEmpty() ? KwNumber::EditText(plainText(v)) : formatValue(v, m_editFormat);
     return formatValue(v, m_displayFormat);
 }
 
@@ -355,7 +240,7 @@ QString TKwField::plainText(const QVariant& v) const
         return QString();
     switch (m_type) {
     case TKwFieldType::Float:
-        return doubleText(v.toDouble());
+        return KwNumber::PlainOfDouble(v.toDouble());
     case TKwFieldType::Decimal: {
         QString s = v.toString();
         if (s.contains('.')) {
@@ -389,7 +274,9 @@ QString TKwField::formatValue(const QVariant& v, const QString& pattern) const
     if (v.isNull())
         return QString();
     if (pattern.isEmpty())
-        return plainText(v);
+        return m_type == TKwFieldType::Decimal || m_type == TKwFieldType::Float
+                   ? KwNumber::EditText(plainText(v))
+                   : plainText(v);
     switch (m_type) {
     case TKwFieldType::SmallInt:
     case TKwFieldType::Integer:
@@ -397,7 +284,7 @@ QString TKwField::formatValue(const QVariant& v, const QString& pattern) const
     case TKwFieldType::Decimal:
         return KwFormat::formatNumberText(v.toString(), pattern);
     case TKwFieldType::Float:
-        return KwFormat::formatNumberText(doubleText(v.toDouble()), pattern);
+        return KwFormat::formatNumberText(KwNumber::PlainOfDouble(v.toDouble()), pattern);
     case TKwFieldType::Date:
         return KwFormat::formatDateTime(pattern, QDateTime(v.toDate(), QTime(0, 0)));
     case TKwFieldType::Time:
@@ -428,27 +315,27 @@ QVariant TKwField::coerce(const QVariant& v) const
         return v.toString();
     case TKwFieldType::SmallInt:
     case TKwFieldType::Integer: {
-        const int i = isText ? normaliseTypedNumber(v.toString()).toInt(&ok) : v.toInt(&ok);
+        const int i = isText ? normalisePlainNumber(v.toString()).toInt(&ok) : v.toInt(&ok);
         if (!ok)
             throw bad();
         return i;
     }
     case TKwFieldType::LargeInt: {
-        const qlonglong i = isText ? normaliseTypedNumber(v.toString()).toLongLong(&ok) : v.toLongLong(&ok);
+        const qlonglong i = isText ? normalisePlainNumber(v.toString()).toLongLong(&ok) : v.toLongLong(&ok);
         if (!ok)
             throw bad();
         return i;
     }
     case TKwFieldType::Float: {
-        const double d = isText ? normaliseTypedNumber(v.toString()).toDouble(&ok) : v.toDouble(&ok);
+        const double d = isText ? normalisePlainNumber(v.toString()).toDouble(&ok) : v.toDouble(&ok);
         if (!ok)
             throw bad();
         return d;
     }
     case TKwFieldType::Decimal: {
         if (v.type() == QVariant::Double)
-            return canonicalDecimal(doubleText(v.toDouble()), displayLabel());
-        const QString t = isText ? normaliseTypedNumber(v.toString()) : v.toString();
+            return canonicalDecimal(KwNumber::PlainOfDouble(v.toDouble()), displayLabel());
+        const QString t = isText ? normalisePlainNumber(v.toString()) : v.toString();
         return canonicalDecimal(t, displayLabel());
     }
     case TKwFieldType::Date: {

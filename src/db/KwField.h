@@ -57,7 +57,7 @@ public:
     void clear() { setValue(QVariant()); }
     bool isNull() const;
 
-    QString asString() const; // plain text: exact decimals, no grouping, ISO-ish dates
+    QString asString() const; // plain text: exact decimals with ".", no grouping, ISO-ish dates
     int asInteger() const;
     qlonglong asLargeInt() const;
     double asFloat() const;
@@ -65,13 +65,16 @@ public:
     bool asBoolean() const;
     QDate asDate() const;
     QDateTime asDateTime() const;
-    void setAsString(const QString& text); // parsed by the field's kind
+    // Plain text parsed by the field's kind: numbers with "." as the decimal point (what a user
+    // typed is read by KwNumber::ParseTyped first).
+    void setAsString(const QString& text);
 
-    // The current row's value written with the display / edit format.
+    // The current row's value written with the display / edit format; numbers the Indonesian
+    // way ("1.234,5"; without a format no grouping, "," before the decimals).
     QString displayText() const { return formatValue(value(), m_displayFormat); }
     QString editText() const;
 
-    // Writes a value of this field with a pattern ("" = plain text).
+    // Writes a value of this field with a pattern ("" = plain text, decimals with ",").
     QString formatValue(const QVariant& v, const QString& pattern) const;
     // The plain text of a value of this field (the form used by the search's record test).
     QString plainText(const QVariant& v) const;
@@ -92,7 +95,8 @@ private:
 namespace KwFormat {
 // Groups and rounds a number written as plain decimal text ("-1234.5678") by a pattern of
 // the program's notation: ",0" / ",0." (no decimals), ",0.00" (two), "0.####" (up to four, no
-// grouping). Exact: works on the digits, never through double.
+// grouping), with Indonesian separators ("1.234.567,89"). Exact: works on the digits, never
+// through double (KwNumber::Format).
 QString formatNumberText(const QString& plain, const QString& pattern);
 // Writes a date-time with a pattern such as "dd MMM yyyy HH:nn" or "dddd, dd mmmm yyyy"; long
 // day and month names follow SetIndonesianNames, short ones are the workstation's.

@@ -28,6 +28,13 @@ int TKwSQL::AddRow(const QStringList& values)
     return Rows.size() - 1;
 }
 
+void TKwSQL::SetRow(const TKwFieldValues& row)
+{
+    Fields = row.fields();
+    Rows = {row.values()};
+    Quote = false;
+}
+
 void TKwSQL::DeleteRow(int index)
 {
     if (index >= 0 && index < Rows.size())

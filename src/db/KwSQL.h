@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/KwFieldValues.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,8 @@ public:
     void SetKeyFields(const QStringList& names) { KeyFields = names; }
     void SetKeyValues(const QStringList& values) { KeyValues = values; }
     void SetNoUpdateFields(const QStringList& names) { NoUpdateFields = names; }
+    // One row given as field/value pairs (values written as given: Quote off).
+    void SetRow(const TKwFieldValues& row);
 
     // Each returns an empty text when the builder's lists do not make a statement.
     QString InsertSQL() const;

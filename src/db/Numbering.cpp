@@ -3,6 +3,8 @@
 #include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
 
+#include <optional>
+
 namespace {
 
 TKwDB& Module()
@@ -58,22 +60,39 @@ QString Numbering::DrawDisplayNumber(NDocumentKind kind)
 
 QString Numbering::DrawDisplayNumber(const QString& table, const QString& counterName)
 {
-    const QString counter = "tabel = " + QuotedSQL(counterName);
-    const QString decision = Module().GetString(" SELECT CASE WHEN COUNT(YEAR(tanggal)) = 0 THEN \"ya\" ELSE "
-                                                "\"tidak\" END keputusan  FROM " +
-                                                table + " WHERE YEAR(tanggal) = YEAR(NOW()) ");
-    if (decision == "ya")
-        ExecSQL(" UPDATE tempnomor SET noakhir = 0 WHERE " + counter + " ");
-    const QString number = Module().GetString(
-        "SELECT CONCAT(RIGHT(1000 + noakhir + 1, 3), '/', prefix, '/', "
-        "ELT(MONTH(NOW()), 'I', 'II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X', 'XI', 'XII'), '/', "
-        "YEAR(NOW())) FROM tempnomor WHERE " +
-        counter + " ORDER BY idnomor LIMIT 1 FOR UPDATE");
-    if (number.isEmpty())
+    // A transaction of its own when the caller has none, so that the lock below holds from
+    // the decision to the new counter value.
+    std::optional<KwTransaction> own;
+    if (!KwTransaction::Active() && !Module().GetBool("SELECT @@in_transaction = 1 OR @@autocommit = 0"))
+        own.emplace();
+
+    QSqlQuery counter = RunQuery("SELECT idnomor, COALESCE(noakhir, 0), prefix, YEAR(NOW()), MONTH(NOW()) "
+                                 "FROM tempnomor WHERE tabel = " +
+                                 QuotedSQL(counterName) + " ORDER BY idnomor LIMIT 1 FOR UPDATE");
+    if (!counter.next())
         throw EKwError(QString("Nomor dokumen \"%1\" tidak dapat dibuat: penghitung nomornya belum ada.")
                            .arg(counterName));
-    ExecSQL(" UPDATE tempnomor SET noakhir = noakhir+1 WHERE " + counter + " ");
-    return number;
+    const QString id = counter.value(0).toString();
+    const qlonglong last = counter.value(1).toLongLong();
+    const QString prefix = counter.value(2).toString();
+    const int year = counter.value(3).toInt();
+    const int month = counter.value(4).toInt();
+
+    // Decided under the counter's lock: a document another workstation saved with the
+    // counter's previous number is committed before the lock is granted, and the program's
+    // sessions read committed rows.
+    const bool yearHasNumbers =
+        Module().GetBool("SELECT EXISTS (SELECT 1 FROM " + table + " WHERE nonota LIKE " +
+                         QuotedSQL("%/" + QString::number(year)) + ")");
+    const qlonglong next = yearHasNumbers ? last + 1 : 1;
+    ExecSQL("UPDATE tempnomor SET noakhir = " + QString::number(next) + " WHERE idnomor = " + id);
+    if (own)
+        own->Commit();
+
+    static const QStringList roman{"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    return QString("%1/%2/%3/%4")
+        .arg(next % 1000, 3, 10, QChar('0'))
+        .arg(prefix, roman.value(month - 1), QString::number(year));
 }
 
 void SeedCounters()

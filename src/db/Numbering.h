@@ -21,9 +21,12 @@ public:
 
     // The display number of a goods receipt (dkNotaTerima, table `terima`) or a purchase
     // order (dkNotaOrderBeli, table `orderbeli`): "001/RI-PM/II/2026", sequence / prefix /
-    // month in Roman numerals / year of the server's clock. The counter starts again at 1
-    // while no document of the table is dated in the current year; the sequence shows the
-    // last three digits. Runs inside the caller's transaction and keeps the counter locked.
+    // month in Roman numerals / year of the server's clock; the sequence shows the last
+    // three digits. The counter starts again at 1 when no stored display number of the
+    // table (`nonota`) ends in "/" + the current year, so documents dated back into the
+    // old year keep counting on. The counter row is locked before that is decided and stays
+    // locked until the caller's transaction ends; without one, the draw is a transaction of
+    // its own. Throws EKwError when the counter does not exist.
     static QString DrawDisplayNumber(NDocumentKind kind);
     static QString DrawDisplayNumber(const QString& table, const QString& counterName);
 };

@@ -8,6 +8,9 @@
 #include "db/SqlScripts.h"
 #include "util/KwFunctions.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+
 const QDate SchemaUpgrade::ParentCategories(2015, 11, 26);
 const QDate SchemaUpgrade::NullableReturnUnit(2016, 1, 25);
 const QDate SchemaUpgrade::Exchanges(2016, 1, 27);
@@ -98,7 +101,7 @@ QStringList SchemaUpgrade::ExchangeStatements()
 SchemaUpgrade::Result SchemaUpgrade::Run()
 {
     const Plan plan = Collect(ReadStamp());
-    if (plan.ReinstallProcedures)
+    if (plan.ReinstallProcedures || !ProceduresCurrent())
         SqlScripts::Run(SqlScripts::Procedures(), "$$");
 
     Result result;
@@ -121,6 +124,27 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
         result.Errors << e.message();
     }
     return result;
+}
+
+bool SchemaUpgrade::ProceduresCurrent()
+{
+    // The server keeps a procedure's body (from BEGIN to END) as it was sent.
+    static const QRegularExpression bodyStart(QStringLiteral("^BEGIN\\b"),
+                                              QRegularExpression::MultilineOption);
+    for (const QString& name : ProcedureScript::Names()) {
+        const QStringList statements = ProcedureScript::StatementsOf(name);
+        const QString create = statements.value(1);
+        const int start = create.indexOf(bodyStart);
+        QSqlQuery q = RunQuery("select routine_definition from information_schema.routines "
+                               "where routine_schema = database() and routine_type = 'PROCEDURE' "
+                               "and routine_name = " +
+                               QuotedSQL(name));
+        if (!q.next())
+            return false;
+        if (!q.value(0).isNull() && start >= 0 && q.value(0).toString() != create.mid(start))
+            return false;
+    }
+    return true;
 }
 
 QString SchemaUpgrade::AppLogSQL()

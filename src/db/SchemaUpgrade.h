@@ -36,9 +36,15 @@ public:
     static Plan Collect(const QDateTime& stamp);
 
     // The whole upgrade on the program's connection, then the counter of every document
-    // kind that has none. A failure of the procedure script is not caught (it throws
+    // kind that has none. The procedure script runs when the plan asks for it and also when
+    // the procedures in the database are not the program's own (installed by an older
+    // program, or missing). A failure of the procedure script is not caught (it throws
     // EDatabaseError); failures of the collected statements and the counters are.
     static Result Run();
+
+    // Whether every procedure of the program's script is in the database with the body the
+    // script gives it. A procedure whose body the connection may not read counts as current.
+    static bool ProceduresCurrent();
 
     // The statement that writes or moves the stamp.
     static QString AppLogSQL();

@@ -3,6 +3,7 @@
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
 #include "util/KwFunctions.h"
+#include "util/KwNumber.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -41,17 +42,20 @@ QString SettingText::NumericText()
 
 QString SettingText::FormatNumber(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    // Stored text: "." as the decimal point on every workstation.
+    return QString::number(value, 'g', 15);
 }
 
 double SettingText::ParseNumber(const QString& text)
 {
     bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) {
+        // Written by an older version with the workstation's decimal comma.
+        QString plain;
+        if (KwNumber::ParseTyped(text, &plain))
+            value = QLocale::c().toDouble(plain, &ok);
+    }
     return ok ? value : 0.0;
 }
 

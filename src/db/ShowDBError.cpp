@@ -3,6 +3,8 @@
 
 #include "util/MessageService.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -16,6 +18,25 @@ bool ConnectionLost(int code)
 void Warn(const QString& text)
 {
     MessageService::instance()->show(MessageService::Warning, text);
+}
+
+// The column a server message names ("... for column 'satuan' at row 1", "... for column
+// `db`.`tabel`.`angka` at row 1"), or empty.
+QString ColumnOf(const QString& message)
+{
+    static const QRegularExpression re(QStringLiteral("column (\\S+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString name = re.match(message).captured(1);
+    name = name.section('.', -1);
+    name.remove('`');
+    name.remove('\'');
+    return name;
+}
+
+QString ForColumn(const QString& text, const QString& message)
+{
+    const QString column = ColumnOf(message);
+    return column.isEmpty() ? text : text + " untuk kolom " + column;
 }
 } // namespace
 
@@ -31,6 +52,14 @@ QString DBErrorMessage(const EDatabaseError& e)
         return "Terjadi duplikasi data" + CRLF + "Pesan : " + e.message();
     case 1451:
         return "Data tidak dapat dihapus karena sudah digunakan dalam proses";
+    case 1406:
+        return ForColumn("Data terlalu panjang", e.message());
+    case 1264:
+        return ForColumn("Nilai angka terlalu besar", e.message());
+    case 1265:
+    case 1292:
+    case 1366:
+        return ForColumn("Nilai tidak sah", e.message());
     default:
         if (ConnectionLost(e.code()))
             return "Database terputus, sedang mencoba koneksi ulang";

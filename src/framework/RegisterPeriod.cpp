@@ -44,13 +44,18 @@ TRegisterPeriod ApplyPeriodAction(NPeriodAction action, const TRegisterPeriod& p
     return period;
 }
 
-QString PeriodWhereSQL(const QString& dateColumn, const TRegisterPeriod& period, bool dateTime)
+QString PeriodCondition(const QString& dateColumn, const TRegisterPeriod& period, bool dateTime)
 {
     if (dateTime)
-        return QStringLiteral(" where ") + dateColumn + QStringLiteral(" >= ") + quoted(period.from) +
-               QStringLiteral(" and ") + dateColumn + QStringLiteral(" < ") + quoted(period.to.addDays(1));
-    return QStringLiteral(" where ") + dateColumn + QStringLiteral(" between ") + quoted(period.from) +
-           QStringLiteral(" and ") + quoted(period.to);
+        return dateColumn + QStringLiteral(" >= ") + quoted(period.from) + QStringLiteral(" and ") +
+               dateColumn + QStringLiteral(" < ") + quoted(period.to.addDays(1));
+    return dateColumn + QStringLiteral(" between ") + quoted(period.from) + QStringLiteral(" and ") +
+           quoted(period.to);
+}
+
+QString PeriodWhereSQL(const QString& dateColumn, const TRegisterPeriod& period, bool dateTime)
+{
+    return QStringLiteral(" where ") + PeriodCondition(dateColumn, period, dateTime);
 }
 
 QDate PeriodToday()

@@ -37,6 +37,8 @@ TRegisterPeriod ApplyPeriodAction(NPeriodAction action, const TRegisterPeriod& p
 // A DATETIME column (dateTime) is compared up to the end of the last day instead:
 //   " where ks.tanggal >= '2026-03-01' and ks.tanggal < '2026-04-01'"
 QString PeriodWhereSQL(const QString& dateColumn, const TRegisterPeriod& period, bool dateTime = false);
+// The same condition without " where " (a part of a register query).
+QString PeriodCondition(const QString& dateColumn, const TRegisterPeriod& period, bool dateTime = false);
 
 // Today by the database server's clock (the workstation's date without a connection).
 // A test may fix it with SetPeriodToday (an invalid date goes back to the clock).

@@ -1,6 +1,7 @@
 #include "master/ImportColumnType.h"
 
 #include "util/KwExceptions.h"
+#include "util/KwNumber.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,19 +50,7 @@ QString trimZeros(QString plain)
 
 bool ParseLocalNumber(const QString& text, QString* plain)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)?(?:,(\\d+))?$"));
-    const QString t = text.trimmed();
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return false;
-    QString digits = m.captured(2).remove('.');
-    if (digits.isEmpty())
-        digits = "0";
-    QString out = (m.captured(1) == "-" ? "-" : "") + digits;
-    if (!m.captured(3).isEmpty())
-        out += '.' + m.captured(3);
-    *plain = out;
-    return true;
+    return KwNumber::ParseTyped(text, plain);
 }
 
 TImportColumnType TImportColumnType::Parse(const QString& sqlType)

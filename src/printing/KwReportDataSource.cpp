@@ -130,7 +130,7 @@ QVariant TKwReportDataSource::value(const QString& field) const
     if (field.isEmpty())
         return {};
     if (field.startsWith(QLatin1Char('$')))
-        return m_variables.value(field.mid(1));
+        return variableValue(field.mid(1));
     const int column = m_main->indexOf(field);
     if (column >= 0) {
         return KwReportFormat::display(m_main->value(currentRow(), column), m_main->kind(column));
@@ -144,7 +144,16 @@ QVariant TKwReportDataSource::value(const QString& field) const
         if (m_further.contains(prefix.toLower()))
             return furtherValue(prefix, rest);
     }
-    return m_variables.value(field);
+    return variableValue(field);
+}
+
+QVariant TKwReportDataSource::variableValue(const QString& name) const
+{
+    // Dates print as the program writes them ("15 Mar 2026"), like the columns' dates.
+    const QVariant v = m_variables.value(name);
+    if (v.type() == QVariant::Date)
+        return KwReportFormat::date(v.toDate());
+    return v;
 }
 
 QVariant TKwReportDataSource::furtherValue(const QString& dataset, const QString& column) const

@@ -43,6 +43,7 @@ public:
 private:
     int currentRow() const;
     QVariant furtherValue(const QString& dataset, const QString& column) const;
+    QVariant variableValue(const QString& name) const;
     void sortRows(const QList<SortedField>& sorting);
 
     TKwReportTablePtr m_main;

@@ -1,60 +1,23 @@
 #include "printing/KwReportFormat.h"
 
+#include "util/KwNumber.h"
+
 #include <QDate>
 #include <QDateTime>
 
 namespace KwReportFormat {
 
-namespace {
-
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits.at(i);
-    }
-    return out;
-}
-
-// Plain decimal text of a number: exact for text values, up to 4 decimals for doubles.
-QString plainText(const QVariant& value)
-{
-    if (value.type() == QVariant::Double)
-        return QString::number(value.toDouble(), 'f', 4);
-    return value.toString().trimmed();
-}
-
-} // namespace
-
 QString number(const QVariant& value)
 {
     if (value.isNull())
         return {};
-    QString text = plainText(value);
-    bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative || text.startsWith(QLatin1Char('+')))
-        text = text.mid(1);
-    QString whole = text.section(QLatin1Char('.'), 0, 0);
-    QString fraction = text.section(QLatin1Char('.'), 1, 1).left(4);
-    for (const QChar c : whole + fraction) {
-        if (!c.isDigit())
-            return value.toString();
-    }
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole = whole.mid(1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    if (whole == QLatin1String("0") && fraction.isEmpty())
-        negative = false;
-    QString out = groupThousands(whole);
-    if (!fraction.isEmpty())
-        out += QLatin1Char(',') + fraction;
-    return negative ? QLatin1Char('-') + out : out;
+    const QString plain = value.type() == QVariant::Double ? KwNumber::PlainOfDouble(value.toDouble())
+                                                           : value.toString().trimmed();
+    bool negative;
+    QString whole, fraction;
+    if (!KwNumber::SplitPlain(plain, negative, whole, fraction))
+        return value.toString();
+    return KwNumber::Format(plain, ",0.####");
 }
 
 QString date(const QDate& d)

@@ -6,29 +6,103 @@
 
 namespace {
 
-const char* const Money = " DECIMAL(19,4) DEFAULT '0.0000'";
+const QString Money = QStringLiteral("decimal(19,4) DEFAULT '0.0000'");
+const QString Amount = QStringLiteral("decimal(19,4)");
 
-QString PurchaseColumns()
+// A column of the line table, typed by the user (or a file).
+TWorkColumn Typed(const QString& name, const QString& type, const QString& saveAs = QString())
 {
-    return QStringLiteral(
-               "`nourut` int(11) NOT NULL AUTO_INCREMENT, `kodebarang` varchar(20) NOT NULL, "
-               "`namabarang` varchar(50), `qty` decimal(19,4), `idsatuan` int(11), "
-               "`satuan` varchar(30) NOT NULL, `hargabeli`%1, `diskpersen`%1, `disknominal`%1, "
-               "`disknilai`%1, `diskabc` varchar(20) DEFAULT '0', `diskabcnominal`%1, "
-               "`disktotal` decimal(19,4), `hargajual`%1, `subtotal` decimal(19,4), `memo` varchar(50), "
-               "`hargajual_lama`%1")
-        .arg(Money);
+    return TWorkColumn{name, type, true, true, saveAs};
+}
+// A column of the line table that the program fills in.
+TWorkColumn Filled(const QString& name, const QString& type)
+{
+    return TWorkColumn{name, type, true, false, QString()};
+}
+// A column of the working table only, computed for the grid.
+TWorkColumn Working(const QString& name, const QString& type)
+{
+    return TWorkColumn{name, type, false, false, QString()};
 }
 
-QString OutgoingColumns()
+QVector<TWorkColumn> PurchaseColumns(bool roundSellingPrice)
 {
-    return QStringLiteral("`nourut` INT(11) NOT NULL AUTO_INCREMENT, `kodebarang` VARCHAR(20) NOT NULL, "
-                          "`namabarang` VARCHAR(50), `grup` VARCHAR(50), `qty` DECIMAL(19,4), "
-                          "`qtyada` DECIMAL(19,4), `idsatuan` INT(11), `satuan` VARCHAR(30) NOT NULL, "
-                          "`hargajual`%1, `hargajualtemp`%1, `hargaasli`%1, `diskpersen`%1, `disknominal`%1, "
-                          "`disknilai`%1, `diskabc` VARCHAR(20) DEFAULT '0', `diskabcnominal`%1, "
-                          "`disktotal` DECIMAL(19,4), `subtotal` DECIMAL(19,4), `memo` VARCHAR(50)")
-        .arg(Money);
+    return {Filled("nourut", "int(11) NOT NULL AUTO_INCREMENT"),
+            Typed("kodebarang", "varchar(20) NOT NULL"),
+            Filled("namabarang", "varchar(50)"),
+            Typed("qty", Amount),
+            Typed("idsatuan", "int(11)"),
+            Working("satuan", "varchar(30) NOT NULL"),
+            Typed("hargabeli", Money),
+            Typed("diskpersen", Money),
+            Filled("disknominal", Money),
+            Typed("disknilai", Money),
+            Typed("diskabc", "varchar(20) DEFAULT '0'"),
+            Filled("diskabcnominal", Money),
+            Working("disktotal", Amount),
+            Typed("hargajual", Money, roundSellingPrice ? "round(hargajual)" : QString()),
+            Working("subtotal", Amount),
+            Typed("memo", "varchar(50)"),
+            Filled("hargajual_lama", Money)};
+}
+
+QVector<TWorkColumn> OutgoingColumns(bool withOpenQuantity)
+{
+    QVector<TWorkColumn> columns{Filled("nourut", "int(11) NOT NULL AUTO_INCREMENT"),
+                                 Typed("kodebarang", "varchar(20) NOT NULL"),
+                                 Filled("namabarang", "varchar(50)"),
+                                 Working("grup", "varchar(50)"),
+                                 Typed("qty", Amount),
+                                 Working("qtyada", Amount),
+                                 Typed("idsatuan", "int(11)"),
+                                 Working("satuan", "varchar(30) NOT NULL"),
+                                 Typed("hargajual", Money, "round(hargajual)"),
+                                 Working("hargajualtemp", Money),
+                                 Working("hargaasli", Money),
+                                 Typed("diskpersen", Money),
+                                 Filled("disknominal", Money),
+                                 Typed("disknilai", Money),
+                                 Typed("diskabc", "varchar(20) DEFAULT '0'"),
+                                 Filled("diskabcnominal", Money),
+                                 Working("disktotal", Amount),
+                                 Working("subtotal", Amount),
+                                 Typed("memo", "varchar(50)")};
+    if (withOpenQuantity)
+        columns << Working("qtykurang", Amount);
+    return columns;
+}
+
+TLineTableDef MakeLineTable(TradeDocument doc)
+{
+    TLineTableDef def;
+    def.workingTable = WorkingTableName(doc);
+    def.keepRows = "kodebarang<>''";
+    switch (doc) {
+    case TradeDocument::OrderBeli:
+        def.table = "orderbelidetail";
+        def.link = "noorder";
+        def.columns = PurchaseColumns(false);
+        def.workingKeys = "PRIMARY KEY (`nourut`), UNIQUE KEY(kodebarang)";
+        break;
+    case TradeDocument::Terima:
+        def.table = "terimadetail";
+        def.link = "nofaktur";
+        def.columns = PurchaseColumns(true);
+        def.columns << Working("qtyorder", Amount) << Working("qtykurang", Amount);
+        break;
+    case TradeDocument::OrderKeluar:
+        def.table = "orderkeluardetail";
+        def.link = "noorderkeluar";
+        def.columns = OutgoingColumns(false);
+        break;
+    case TradeDocument::Keluar:
+        def.table = "keluardetail";
+        def.link = "nonota";
+        def.columns = OutgoingColumns(true);
+        break;
+    }
+    def.emptyMessage = "detail barang tidak boleh kosong";
+    return def;
 }
 
 Decimal DecimalOf(const TKwDataset& ds, const QString& field)
@@ -84,25 +158,17 @@ bool RecalcOnAbcText(TradeDocument doc)
     return SideOf(doc) == TradeSide::Purchase;
 }
 
+const TLineTableDef& TradeLineTableDef(TradeDocument doc)
+{
+    static const TLineTableDef defs[] = {
+        MakeLineTable(TradeDocument::OrderBeli), MakeLineTable(TradeDocument::Terima),
+        MakeLineTable(TradeDocument::OrderKeluar), MakeLineTable(TradeDocument::Keluar)};
+    return defs[int(doc)];
+}
+
 QString WorkingTableCreateSQL(TradeDocument doc)
 {
-    QString columns;
-    switch (doc) {
-    case TradeDocument::OrderBeli:
-        columns = PurchaseColumns() + ", PRIMARY KEY (`nourut`), UNIQUE KEY(kodebarang)";
-        break;
-    case TradeDocument::Terima:
-        columns = PurchaseColumns() +
-                  ", `qtyorder` decimal(19,4), `qtykurang` decimal(19,4), PRIMARY KEY (`nourut`)";
-        break;
-    case TradeDocument::OrderKeluar:
-        columns = OutgoingColumns() + ", PRIMARY KEY (`nourut`)";
-        break;
-    case TradeDocument::Keluar:
-        columns = OutgoingColumns() + ", `qtykurang` DECIMAL(19,4), PRIMARY KEY (`nourut`)";
-        break;
-    }
-    return "CREATE temporary table if not exists " + WorkingTableName(doc) + " (" + columns + ")";
+    return TradeLineTableDef(doc).createWorkingSQL();
 }
 
 QString OutgoingUnitsSQL(const QString& kodebarang)
@@ -118,49 +184,20 @@ QString OutgoingUnitsSQL(const QString& kodebarang)
 
 QString SaveLinesSQL(TradeDocument doc, const QString& number)
 {
-    const QString no = QuotedSQL(number);
-    const QString skipEmpty = " where kodebarang<>\"\"";
-    switch (doc) {
-    case TradeDocument::OrderBeli:
-        return "INSERT INTO `orderbelidetail` (`noorder`, `nourut`, `kodebarang`, `namabarang`, `qty`, "
-               "`idsatuan`, `hargabeli`, `diskpersen`, `disknominal`, `disknilai`, `diskabc`, "
-               "`diskabcnominal`, `hargajual`, `memo`, `hargajual_lama`) SELECT " +
-               no +
-               ",nourut,kodebarang,namabarang,qty,idsatuan,hargabeli,diskpersen,disknominal  "
-               ",disknilai,diskabc,"
-               "diskabcnominal,hargajual,memo,hargajual_lama FROM orderbelitemp" +
-               skipEmpty;
-    case TradeDocument::Terima:
-        return "insert into terimadetail select " + no +
-               ",nourut,kodebarang,namabarang,qty,idsatuan,hargabeli,diskpersen,disknominal,disknilai,"
-               "diskabc,"
-               "diskabcnominal,round(hargajual),memo,hargajual_lama from terimadetailtemp" +
-               skipEmpty;
-    case TradeDocument::OrderKeluar:
-    case TradeDocument::Keluar: {
-        const QString table = doc == TradeDocument::Keluar ? "keluardetail" : "orderkeluardetail";
-        return "insert into " + table + " select " + no +
-               ",nourut,kodebarang,namabarang,qty,idsatuan,round(hargajual),diskpersen, disknominal, "
-               "disknilai, "
-               "diskabc, diskabcnominal, memo from " +
-               WorkingTableName(doc) + skipEmpty;
-    }
-    }
-    return {};
+    return TradeLineTableDef(doc).saveSQL(number);
 }
 
-QStringList HeaderAmountFields()
+TKwFieldValues HeaderAmounts(const TradeTotals& totals)
 {
-    return {"subtotal",    "diskpersen",   "disknominal", "disknilai",
-            "pajakpersen", "pajaknominal", "diskabc",     "diskabcnominal"};
-}
-
-QStringList HeaderAmountValues(const TradeTotals& totals)
-{
-    return {totals.subtotal.toString(),          totals.diskpersen.toString(),
-            totals.disknominal.toString(),       totals.disknilai.toString(),
-            totals.pajakpersen.toString(),       totals.pajaknominal.toString(),
-            QuotedSQL(totals.diskabc.trimmed()), totals.diskabcnominal.toString()};
+    return TKwFieldValues()
+        .number("subtotal", totals.subtotal)
+        .number("diskpersen", totals.diskpersen)
+        .number("disknominal", totals.disknominal)
+        .number("disknilai", totals.disknilai)
+        .number("pajakpersen", totals.pajakpersen)
+        .number("pajaknominal", totals.pajaknominal)
+        .text("diskabc", totals.diskabc.trimmed())
+        .number("diskabcnominal", totals.diskabcnominal);
 }
 
 TradeLineTable::TradeLineTable(TradeDocument doc) : m_doc(doc), m_lines(std::make_unique<TKwDataset>()) {}
@@ -171,10 +208,30 @@ void TradeLineTable::Create()
 {
     ExecSQL(WorkingTableCreateSQL(m_doc));
     ExecSQL("TRUNCATE " + tableName());
-    m_lines->setSQL("select * from " + tableName());
-    m_lines->setUpdateTable(tableName());
-    m_lines->setKeyFields({"nourut"});
-    m_lines->open();
+    if (m_lines->isActive())
+        m_lines->close();
+    Open();
+}
+
+void TradeLineTable::Open()
+{
+    if (m_lines->isActive()) {
+        m_lines->cancel();
+        m_lines->refresh();
+    } else {
+        m_lines->setSQL("select * from " + tableName());
+        m_lines->setUpdateTable(tableName());
+        m_lines->setKeyFields({"nourut"});
+        m_lines->open();
+    }
+    // Amounts and quantities of a document window show two decimals.
+    QStringList names, formats;
+    for (int i = 0; i < m_lines->fieldCount(); ++i)
+        if (m_lines->field(i)->type() == TKwFieldType::Decimal) {
+            names << m_lines->field(i)->fieldName();
+            formats << ",0.00";
+        }
+    SetFieldFormats(m_lines.get(), names, formats);
 }
 
 void TradeLineTable::Clear()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/KwFieldValues.h"
+#include "framework/DocumentDef.h"
 #include "trade/TradeAmounts.h"
 
 #include <QString>
@@ -24,6 +26,11 @@ QString AbcKind(TradeDocument doc);        // "beli" or "jual" for the ABC dialo
 // Purchase documents also recompute a line when its "a+b+c" text changes.
 bool RecalcOnAbcText(TradeDocument doc);
 
+// The line table of the document and its working table, from one column list each:
+// orderbelidetail / orderbelitemp, terimadetail / terimadetailtemp, orderkeluardetail /
+// orderkeluardetailtemp, keluardetail / keluardetailtemp.
+const TLineTableDef& TradeLineTableDef(TradeDocument doc);
+
 // "CREATE temporary table if not exists ..." of the document's working line table.
 QString WorkingTableCreateSQL(TradeDocument doc);
 
@@ -32,14 +39,15 @@ QString WorkingTableCreateSQL(TradeDocument doc);
 QString OutgoingUnitsSQL(const QString& kodebarang);
 
 // The one INSERT ... SELECT that writes a document's lines from its working table on save,
-// leaving out lines without an item code. Goods out, the outgoing order and the receipt's
-// selling price are written rounded to whole numbers; purchase prices as they stand.
+// naming its columns and leaving out lines without an item code. Goods out, the outgoing
+// order and the receipt's selling price are written rounded to whole numbers; purchase
+// prices as they stand.
 QString SaveLinesSQL(TradeDocument doc, const QString& number);
 
-// The header amount columns written on save, and their values from the summary (SQL numbers
-// with "." and the trimmed "a+b+c" text quoted), in the same order.
-QStringList HeaderAmountFields();
-QStringList HeaderAmountValues(const TradeTotals& totals);
+// The header amounts written on save, from the summary: subtotal, diskpersen, disknominal,
+// disknilai, pajakpersen, pajaknominal (SQL numbers with "."), diskabc (the trimmed "a+b+c"
+// text, quoted) and diskabcnominal.
+TKwFieldValues HeaderAmounts(const TradeTotals& totals);
 
 // The working line table of an entry window: a session temporary table edited through a
 // dataset, with the line recompute and the document summary of priced documents.
@@ -54,6 +62,8 @@ public:
 
     // Creates the working table if missing, empties it and opens the line dataset on it.
     void Create();
+    // Opens (or re-reads) the line dataset on the working table as it is.
+    void Open();
     // Empties the table ("DELETE FROM") and re-reads it.
     void Clear();
     // Re-reads the lines, keeping the current one.

@@ -1,8 +1,9 @@
 #include "util/Decimal.h"
 
 #include "util/KwExceptions.h"
+#include "util/KwNumber.h"
 
-#include <QLocale>
+#include <QtGlobal>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -161,7 +162,7 @@ Decimal Decimal::fromVariant(const QVariant& value)
 
 QString Decimal::toFixed(int places) const
 {
-    places = qBound(0, places, Scale);
+    places = qBound(0, places, Decimal::Scale);
     const Decimal r = rounded(places);
     const int64_t magnitude = r.m_units < 0 ? -r.m_units : r.m_units;
     QString text = QString::number(magnitude / Unit);
@@ -192,36 +193,18 @@ char* toString(const Decimal& value)
 
 QString FormatDecimal(const Decimal& value, int places)
 {
-    const QLocale locale;
-    QString fixed = value.toFixed(places);
-    const bool negative = fixed.startsWith('-');
-    if (negative)
-        fixed.remove(0, 1);
-    const int point = fixed.indexOf('.');
-    QString whole = point < 0 ? fixed : fixed.left(point);
-    const QString frac = point < 0 ? QString() : fixed.mid(point + 1);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, locale.groupSeparator());
-    QString text = whole;
-    if (!frac.isEmpty())
-        text += locale.decimalPoint() + frac;
-    return negative ? locale.negativeSign() + text : text;
+    places = qBound(0, places, Decimal::Scale);
+    return KwNumber::Format(value.toFixed(places),
+                            places == 0 ? QString(",0") : ",0." + QString(places, '0'));
 }
 
 Decimal ParseDecimalInput(const QString& text, bool* ok)
 {
-    const QLocale locale;
-    QString t = text.trimmed();
-    const QChar point = locale.decimalPoint();
-    const QChar group = locale.groupSeparator();
-    if (point != '.') {
-        // "1.234,5" in a comma locale: drop the grouping dots, then read the comma as the point.
-        if (t.contains(point))
-            t.remove(group);
-        t.replace(point, '.');
-    } else {
-        t.remove(group);
+    QString plain;
+    if (!KwNumber::ParseTyped(text, &plain)) {
+        if (ok)
+            *ok = false;
+        return Decimal();
     }
-    t.remove(QChar(0x00A0));
-    return Decimal::fromString(t, ok);
+    return Decimal::fromString(plain, ok);
 }

@@ -69,11 +69,11 @@ private:
 
 Q_DECLARE_METATYPE(Decimal)
 
-// The value with thousands separators and the given decimals in the workstation's number
-// format (",0.00" is FormatDecimal(v, 2)).
+// The value with thousands separators and the given decimals, the Indonesian way
+// ("1.234.567,89"; ",0.00" is FormatDecimal(v, 2)).
 QString FormatDecimal(const Decimal& value, int places);
-// Reads a number typed by the user: the workstation's decimal point or "." and optional
-// thousands separators. ok reports success.
+// Reads a number typed by the user the Indonesian way ("1.234,5", KwNumber::ParseTyped).
+// ok reports success.
 Decimal ParseDecimalInput(const QString& text, bool* ok = nullptr);
 
 // For QCOMPARE and qDebug.

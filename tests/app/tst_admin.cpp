@@ -143,6 +143,11 @@ private slots:
     {
         const QString name = newName("adminupgrade");
         QCOMPARE(run(serverOptions(name) << "create").status, int(aeOk));
+        // every document kind can be numbered before any upgrade
+        KwDB->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
+                        TestServer::password());
+        QCOMPARE(KwDB->GetString("select concat_ws(':',count(*),sum(noakhir)) from tempnomor"),
+                 QString("14:0"));
         Outcome outcome = run(serverOptions(name) << "upgrade");
         QVERIFY2(outcome.status == aeOk, qPrintable(outcome.err));
         QVERIFY(outcome.out.contains("diperbarui"));

@@ -88,8 +88,8 @@ private slots:
         QCOMPARE((*ds)["waktu"].asDateTime(), QDateTime(QDate(2016, 1, 27), QTime(15, 30, 45)));
 
         SetFieldFormats(ds.get());
-        QCOMPARE((*ds)["harga"].displayText(), QString("12,345,678,901,235"));
-        QCOMPARE((*ds)["harga"].editText(), QString("12345678901234.5678"));
+        QCOMPARE((*ds)["harga"].displayText(), QString("12.345.678.901.235"));
+        QCOMPARE((*ds)["harga"].editText(), QString("12345678901234,5678"));
         QCOMPARE((*ds)["tgl"].displayText(), QString("27 Jan 2016"));
         QCOMPARE((*ds)["jam"].displayText(), QString("15:30"));
         QCOMPARE((*ds)["waktu"].displayText(), QString("27 Jan 2016 15:30"));
@@ -100,11 +100,11 @@ private slots:
         QCOMPARE((*ds)["tgl"].displayText(), QString());
         QCOMPARE((*ds)["harga"].asString(), QString("0.0001"));
         ds->last();
-        QCOMPARE((*ds)["jumlah"].displayText(), QString("1,234,567"));
+        QCOMPARE((*ds)["jumlah"].displayText(), QString("1.234.567"));
         QCOMPARE((*ds)["harga"].displayText(), QString("-3"));
 
         SetFieldFormats(ds.get(), {"harga", "satuan"}, {",0.00", ",0.00"});
-        QCOMPARE((*ds)["harga"].displayText(), QString("-2.50"));
+        QCOMPARE((*ds)["harga"].displayText(), QString("-2,50"));
         QCOMPARE((*ds)["satuan"].displayFormat(), QString());
     }
 
@@ -115,31 +115,31 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("round half up") << "1234.5"
                                        << ",0."
-                                       << "1,235";
+                                       << "1.235";
         QTest::newRow("negative half") << "-1234.5"
                                        << ",0."
-                                       << "-1,235";
+                                       << "-1.235";
         QTest::newRow("negative to zero") << "-0.4"
                                           << ",0."
                                           << "0";
         QTest::newRow("carry") << "999.5"
                                << ",0"
-                               << "1,000";
+                               << "1.000";
         QTest::newRow("two places") << "1234567.125"
                                     << ",0.00"
-                                    << "1,234,567.13";
+                                    << "1.234.567,13";
         QTest::newRow("pads") << "7"
                               << ",0.00"
-                              << "7.00";
+                              << "7,00";
         QTest::newRow("edit trims") << "12.30000"
                                     << "0.####"
-                                    << "12.3";
+                                    << "12,3";
         QTest::newRow("edit rounds") << "0.123456"
                                      << "0.####"
-                                     << "0.1235";
+                                     << "0,1235";
         QTest::newRow("huge exact") << "99999999999999999.9999"
                                     << ",0.00"
-                                    << "100,000,000,000,000,000.00";
+                                    << "100.000.000.000.000.000,00";
     }
     void numberFormats()
     {

@@ -331,6 +331,15 @@ private slots:
         text = report([] { InsertRow("induk", {"id", "nama"}, true, {"3", "null"}); });
         QCOMPARE(text, QString("Data masih kosong\r\nPesan : Column 'nama' cannot be null"));
 
+        // A text longer than its column, a number too large or not a number: named by column.
+        text = report([] { InsertRow("induk", {"id", "nama"}, true, {"4", QString(41, 'x')}); });
+        QCOMPARE(text, QString("Data terlalu panjang untuk kolom nama"));
+        text = report([] { InsertRow("teks", {"id", "angka"}, false, {"9", "1e20"}); });
+        QCOMPARE(text, QString("Nilai angka terlalu besar untuk kolom angka"));
+        text = report([] { InsertRow("teks", {"id", "angka"}, true, {"9", "abc"}); });
+        QCOMPARE(text, QString("Nilai tidak sah untuk kolom angka"));
+        QCOMPARE(KwDB->GetInt("select count(*) from induk where id=4"), 0);
+
         text = report([] { ExecSQL("select * from tidakada"); });
         QCOMPARE(text, "Terjadi kesalahan \r\nPesan : Table '" + m_dbName +
                            ".tidakada' doesn't exist\r\nKode : 1146");

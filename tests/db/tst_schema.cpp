@@ -161,9 +161,12 @@ private slots:
             << QStringList{"1:Tunai:0:0:0",           "2:Kredit 3 Hari:3:0:0",  "3:Kredit 7 Hari:7:0:0",
                            "4:Kredit 14 Hari:14:0:0", "5:Kredit 1 Bulan:0:1:0", "6:Kredit 3 Bulan:0:3:0",
                            "7:Kredit 6 Bulan:0:6:0",  "8:Kredit 1 Tahun:0:0:1"};
-        // The seed script empties applog after the stamp is written; counters come later.
+        // The seed script empties applog after the stamp is written.
         QTest::newRow("applog") << "select count(*) from applog" << QStringList{"0"};
-        QTest::newRow("tempnomor") << "select count(*) from tempnomor" << QStringList{"0"};
+        // Every document kind has its counter from the start.
+        QTest::newRow("tempnomor")
+            << "select concat_ws(':',count(*),sum(noakhir),min(idnomor),max(idnomor)) from tempnomor"
+            << QStringList{"14:0:1:14"};
         QTest::newRow("rights")
             << "select "
                "concat_ws(':',idlevel,count(*),sum(status),sum(tambah),sum(ubah),sum(hapus),sum(cetak),"
@@ -377,6 +380,27 @@ private slots:
                  0);
         QCOMPARE(KwDB->GetInt("select count(*) from tempnomor where idnomor in (13, 14)"), 2);
         TestServer::dropDatabase(name);
+    }
+
+    // A database whose procedures an older program installed gets the program's own at the
+    // next start, whatever its stamp says.
+    void upgradeReplacesProceduresOfAnOlderProgram()
+    {
+        const QString name = createFresh("schemaproc");
+        QVERIFY(SchemaUpgrade::ProceduresCurrent());
+        ExecSQL("DROP PROCEDURE sp_kode");
+        ExecSQL("CREATE PROCEDURE sp_kode(IN tabel2 VARCHAR(30), OUT kode2 VARCHAR(20)) BEGIN SET kode2 = "
+                "'X'; END");
+        ExecSQL("DROP PROCEDURE sp_kartu_stok_tulis");
+        QVERIFY(!SchemaUpgrade::ProceduresCurrent());
+
+        SchemaUpgrade::Run();
+
+        QVERIFY(SchemaUpgrade::ProceduresCurrent());
+        ExecSQL("CALL sp_kode('Terima', @k)");
+        QCOMPARE(KwDB->GetString("SELECT @k"), QString("RI0000001"));
+        TestServer::dropDatabase(name);
+        connectTo(m_name);
     }
 };
 

@@ -1,29 +1,30 @@
-// Two workstations booking the same items at once: both wait for each other instead of
-// failing, and the card stays numbered without gaps.
+// Several workstations at once: document numbers never repeat, and documents booking the
+// same items wait for each other instead of failing, whatever the order of their lines.
 
 #include "TestServer.h"
+#include "db/ItemLock.h"
 #include "tst_stockcard_database.h"
 
+#include <QSet>
 #include <QtTest>
-#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
 
-const int DocumentsPerWorker = 15;
 const QStringList Items{"A", "B", "C", "D"};
 
-// A workstation of its own: one connection used only by the thread that made it.
+// A workstation of its own: one connection, used only by the thread that runs it.
 class Workstation
 {
 public:
+    using Work = std::function<void(Workstation&)>;
+
     Workstation(const QString& name, const QString& database) : m_name(name), m_database(database) {}
 
-    // Posts each document (stock adjustments, then goods out drawing their numbers);
-    // returns the errors met.
-    QStringList Run(const QStringList& adjustments, int goodsOut)
+    // Runs work on a connection of its own (in the calling thread).
+    void Run(const Work& work)
     {
-        QStringList errors;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", m_name);
             db.setHostName(TestServer::host());
@@ -31,68 +32,172 @@ public:
             db.setUserName(TestServer::user());
             db.setPassword(TestServer::password());
             db.setDatabaseName(m_database);
-            if (!db.open())
-                return {db.lastError().text()};
-            QSqlQuery q(db);
-            q.exec("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
-            for (const QString& number : adjustments)
-                Save(db, {"CALL sp_kartu_stok_taking('" + number + "')"}, errors);
-            for (int i = 0; i < goodsOut; ++i)
-                Save(db, GoodsOutStatements(i), errors);
-            m_numbers = Numbers(db);
+            if (db.open()) {
+                m_db = &db;
+                Exec("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+                work(*this);
+                m_db = nullptr;
+            } else {
+                m_errors << db.lastError().text();
+            }
         }
         QSqlDatabase::removeDatabase(m_name);
-        return errors;
     }
 
-private:
-    // One save: every statement in one transaction.
-    void Save(QSqlDatabase& db, const QStringList& statements, QStringList& errors)
+    // One statement (its results drained); false and the error noted when it fails.
+    bool Exec(const QString& sql)
     {
-        QSqlQuery q(db);
-        q.exec("START TRANSACTION");
-        for (const QString& sql : statements) {
-            if (!q.exec(sql)) {
-                errors << sql + ": " + q.lastError().text();
-                q.exec("ROLLBACK");
+        QSqlQuery q(*m_db);
+        if (!q.exec(sql)) {
+            m_errors << sql.left(80) + ": " + q.lastError().text();
+            return false;
+        }
+        while (q.nextResult()) {
+        }
+        return true;
+    }
+
+    QString Value(const QString& sql)
+    {
+        QSqlQuery q(*m_db);
+        if (!q.exec(sql) || !q.next()) {
+            m_errors << sql.left(80) + ": " + q.lastError().text();
+            return QString();
+        }
+        return q.value(0).toString();
+    }
+
+    // One save: every statement in one transaction, rolled back at the first error.
+    void Save(const QStringList& statements)
+    {
+        Exec("START TRANSACTION");
+        for (const QString& sql : statements)
+            if (!Exec(sql)) {
+                Exec("ROLLBACK");
                 return;
             }
-            while (q.nextResult()) {
-            }
-        }
-        q.exec("COMMIT");
+        Exec("COMMIT");
     }
 
-    // A goods-out document of every item, its lines in an order of its own.
-    QStringList GoodsOutStatements(int i)
-    {
-        QStringList lines;
-        for (int n = 0; n < Items.size(); ++n) {
-            const QString item = Items.at((n + i) % Items.size());
-            lines << QString("('%1', %2, '%3', 1, 1, 100)").arg("@k").arg(n + 1).arg(item);
-        }
-        return {"CALL sp_kode('BarangKeluar', @k)",
-                "INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) VALUES (@k, CURDATE(), 1, "
-                "1, 400)",
-                "INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES " +
-                    lines.join(", ").replace("'@k'", "@k"),
-                "CALL sp_kartu_stok_keluar(@k)"};
-    }
+    QStringList Errors() const { return m_errors; }
+    QStringList Drawn; // numbers drawn by this workstation
 
-    QStringList Numbers(QSqlDatabase& db)
-    {
-        QSqlQuery q(db);
-        q.exec("SELECT nonota FROM keluar");
-        QStringList numbers;
-        while (q.next())
-            numbers << q.value(0).toString();
-        return numbers;
-    }
-
+private:
     QString m_name;
     QString m_database;
-    QStringList m_numbers;
+    QSqlDatabase* m_db = nullptr;
+    QStringList m_errors;
 };
+
+// Runs one work per workstation, all at once; returns every error met.
+QString RunAtOnce(const QString& database, QList<Workstation>& stations,
+                  const QList<Workstation::Work>& works)
+{
+    std::vector<std::thread> threads;
+    for (int i = 0; i < works.size(); ++i)
+        stations << Workstation(QString("workstation-%1").arg(i + 1), database);
+    for (int i = 0; i < works.size(); ++i)
+        threads.emplace_back([&stations, &works, i] { stations[i].Run(works[i]); });
+    for (std::thread& thread : threads)
+        thread.join();
+    QStringList errors;
+    for (const Workstation& station : stations)
+        errors << station.Errors();
+    return errors.join("\n");
+}
+
+// The items in an order of the workstation's own: forwards, backwards, or rotated.
+QStringList LineOrder(int station, int document)
+{
+    QStringList order;
+    for (int n = 0; n < Items.size(); ++n)
+        order << Items.at((n + document) % Items.size());
+    if (station % 2 == 1)
+        std::reverse(order.begin(), order.end());
+    return order;
+}
+
+// A goods receipt of every item (10 of each) under a number of the workstation's own, saved
+// as the document store saves it: the items locked, header, lines, then the stock card.
+QStringList ReceiptStatements(int station, int document)
+{
+    const QString number = QString("W%1-%2").arg(station).arg(document, 4, 10, QChar('0'));
+    QStringList lines;
+    int nourut = 0;
+    for (const QString& item : LineOrder(station, document))
+        lines << QString("('%1', %2, '%3', 10, 1, 100, 150)").arg(number).arg(++nourut).arg(item);
+    return {ItemLock::LockSQL(LineOrder(station, document)),
+            QString("INSERT INTO terima (nofaktur, tanggal, idsupplier, idgudang, iduser) "
+                    "VALUES ('%1', CURDATE(), 1, 1, 1)")
+                .arg(number),
+            "INSERT INTO terimadetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, hargajual) "
+            "VALUES " +
+                lines.join(", "),
+            QString("CALL sp_kartu_stok_terima('%1')").arg(number)};
+}
+
+// A goods-out document of every item (1 of each) drawing its number from sp_kode.
+QStringList GoodsOutStatements(int station, int document)
+{
+    QStringList lines;
+    int nourut = 0;
+    for (const QString& item : LineOrder(station, document))
+        lines << QString("(@k, %1, '%2', 1, 1, 100)").arg(++nourut).arg(item);
+    return {
+        ItemLock::LockSQL(LineOrder(station, document)), "CALL sp_kode('BarangKeluar', @k)",
+        "INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) VALUES (@k, CURDATE(), 1, 1, 400)",
+        "INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES " +
+            lines.join(", "),
+        "CALL sp_kartu_stok_keluar(@k)"};
+}
+
+// A stock adjustment of every item (+5 each) under a number of the workstation's own, written
+// beforehand (without its card rows) so that the workstation only posts it.
+QString AdjustmentNumber(int station, int document)
+{
+    return QString("W%1-%2").arg(station).arg(document, 4, 10, QChar('0'));
+}
+void WriteAdjustment(int station, int document)
+{
+    const QString number = AdjustmentNumber(station, document);
+    QStringList lines;
+    int nourut = 0;
+    for (const QString& item : LineOrder(station, document))
+        lines << QString("('%1', %2, '%3', 1, 5, 1, 100)").arg(number).arg(++nourut).arg(item);
+    testdb::Exec(QString("INSERT INTO stoktaking (nostoktaking, tanggal, iduser) VALUES ('%1', CURDATE(), 1)")
+                     .arg(number));
+    testdb::Exec("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, idsatuan, "
+                 "harga) VALUES " +
+                 lines.join(", "));
+}
+
+// What workstation s does with its document d: saves receipts on the first two, goods out on
+// the third, and posts stock adjustments from the register on the fourth.
+QStringList DocumentStatements(int station, int document)
+{
+    switch (station) {
+    case 0:
+    case 1:
+        return ReceiptStatements(station, document);
+    case 2:
+        return GoodsOutStatements(station, document);
+    default:
+        return {QString("UPDATE stoktaking SET posting = 1 WHERE nostoktaking = '%1'")
+                    .arg(AdjustmentNumber(station, document)),
+                QString("CALL sp_kartu_stok_taking('%1')").arg(AdjustmentNumber(station, document))};
+    }
+}
+
+// Every item's card in warehouse 1: "rows|first nourut|last nourut|balance".
+QStringList Cards()
+{
+    QStringList cards;
+    for (const QString& item : Items)
+        cards << testdb::Value("SELECT CONCAT_WS('|', COUNT(*), MIN(nourut), MAX(nourut), "
+                               "SUM(stok_in - stok_out)) FROM kartu_stok WHERE kodebarang = '" +
+                               item + "' AND idgudang = 1");
+    return cards;
+}
 
 } // namespace
 
@@ -101,59 +206,104 @@ class TestStockCardConcurrency : public QObject
     Q_OBJECT
 
 private slots:
-    void twoWorkstationsBookTheSameItems();
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void numbersNeverRepeat();
+    void documentsOfTheSameItemsInOppositeOrders();
+
+private:
+    QString m_database;
 };
 
-void TestStockCardConcurrency::twoWorkstationsBookTheSameItems()
+void TestStockCardConcurrency::initTestCase()
 {
     TOKORA_REQUIRE_SERVER();
-    const QString database = testdb::Install("stockcard_concurrency");
+    m_database = testdb::Install("stockcard_concurrency");
     testdb::Exec("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pieces')");
     testdb::Exec("INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Utama')");
+    testdb::Exec("INSERT INTO supplier (idsupplier, nama) VALUES (1, 'Pemasok')");
     for (const QString& item : Items)
         testdb::Exec("INSERT INTO barang (kodebarang, nama, grup, idsatuan) VALUES ('" + item +
                      "', 'x', 'Stok', 1)");
+}
+
+void TestStockCardConcurrency::cleanupTestCase()
+{
+    if (!m_database.isEmpty())
+        testdb::Remove(m_database);
+}
+
+void TestStockCardConcurrency::init()
+{
+    for (const char* table : {"kartu_stok", "barang_stok", "barang_harga", "terimadetail", "terima",
+                              "keluardetail", "keluar", "stoktaking_detail", "stoktaking", "tempnomor"})
+        testdb::Exec(QString("DELETE FROM %1").arg(table));
     testdb::Exec(
-        "INSERT INTO tempnomor (idnomor, tabel, noakhir, prefix) VALUES (1, 'BarangKeluar', 0, 'BK')");
+        "INSERT INTO tempnomor (idnomor, tabel, noakhir, prefix) VALUES (1, 'BarangKeluar', 0, 'BK'), "
+        "(2, 'Terima', 0, 'RI')");
+}
 
-    // stock adjustments of +10 for every item, posted from two registers at once
-    QStringList adjustments[2];
-    for (int i = 0; i < 2 * DocumentsPerWorker; ++i) {
-        const QString number = QString("PY%1").arg(i + 1, 7, 10, QChar('0'));
-        adjustments[i % 2] << number;
-        testdb::Exec("INSERT INTO stoktaking (nostoktaking, tanggal, iduser) VALUES ('" + number +
-                     "', CURDATE(), 1)");
-        for (int n = 0; n < Items.size(); ++n)
-            testdb::Exec(
-                QString("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, "
-                        "idsatuan, harga) VALUES ('%1', %2, '%3', 1, 10, 1, 100)")
-                    .arg(number)
-                    .arg(n + 1)
-                    .arg(Items.at((n + i) % Items.size())));
-    }
+// Four workstations draw numbers of one kind, each now outside a transaction (every
+// statement commits by itself) and now inside one: no number is handed out twice.
+void TestStockCardConcurrency::numbersNeverRepeat()
+{
+    const int draws = 120;
+    QList<Workstation> stations;
+    QList<Workstation::Work> works;
+    for (int s = 0; s < 4; ++s)
+        works << [draws, s](Workstation& w) {
+            for (int i = 0; i < draws; ++i) {
+                const bool inTransaction = (i + s) % 2 == 1;
+                if (inTransaction)
+                    w.Exec("START TRANSACTION");
+                w.Exec("CALL sp_kode('Terima', @k)");
+                w.Drawn << w.Value("SELECT @k");
+                if (inTransaction)
+                    w.Exec("COMMIT");
+            }
+        };
 
-    Workstation first("workstation-1", database);
-    Workstation second("workstation-2", database);
-    QStringList errors[2];
-    std::thread one([&] { errors[0] = first.Run(adjustments[0], DocumentsPerWorker); });
-    std::thread two([&] { errors[1] = second.Run(adjustments[1], DocumentsPerWorker); });
-    one.join();
-    two.join();
+    QCOMPARE(RunAtOnce(m_database, stations, works), QString());
 
-    QCOMPARE(errors[0].join("\n"), QString());
-    QCOMPARE(errors[1].join("\n"), QString());
-    QCOMPARE(testdb::Value("SELECT COUNT(DISTINCT nonota) FROM keluar"),
-             QString::number(2 * DocumentsPerWorker));
-    const int rowsPerItem = 4 * DocumentsPerWorker;
-    for (const QString& item : Items) {
-        // numbered 1..n without a gap or a duplicate, and every movement counted once
-        QCOMPARE(testdb::Value(
-                     "SELECT CONCAT_WS('|', COUNT(*), MIN(nourut), MAX(nourut), SUM(stok_in - stok_out)) "
-                     "FROM kartu_stok WHERE kodebarang = '" +
-                     item + "' AND idgudang = 1"),
-                 QString("%1|1|%1|%2.0000").arg(rowsPerItem).arg(2 * DocumentsPerWorker * (10 - 1)));
-    }
-    testdb::Remove(database);
+    QSet<QString> distinct;
+    for (const Workstation& station : stations)
+        for (const QString& number : station.Drawn)
+            distinct.insert(number);
+    QCOMPARE(distinct.size(), 4 * draws);
+    QVERIFY(distinct.contains("RI0000001"));
+    QVERIFY(distinct.contains(QString("RI%1").arg(4 * draws, 7, 10, QChar('0'))));
+    QCOMPARE(testdb::Value("SELECT noakhir FROM tempnomor WHERE tabel = 'Terima'"),
+             QString::number(4 * draws));
+}
+
+// Two workstations save receipts under numbers of their own (nothing queues them) while a
+// third saves goods out and a fourth posts stock adjustments; each document's lines run in
+// an order of its own. None may fail, and every item's card counts each movement once,
+// numbered without a gap.
+void TestStockCardConcurrency::documentsOfTheSameItemsInOppositeOrders()
+{
+    const int documents = 15;
+    for (int d = 0; d < documents; ++d)
+        WriteAdjustment(3, d);
+    QList<Workstation> stations;
+    QList<Workstation::Work> works;
+    for (int s = 0; s < 4; ++s)
+        works << [documents, s](Workstation& w) {
+            for (int d = 0; d < documents; ++d)
+                w.Save(DocumentStatements(s, d));
+        };
+
+    QCOMPARE(RunAtOnce(m_database, stations, works), QString());
+
+    const int rows = 4 * documents;
+    const int balance = documents * (10 + 10 - 1 + 5);
+    QStringList expected;
+    for (int i = 0; i < Items.size(); ++i)
+        expected << QString("%1|1|%1|%2.0000").arg(rows).arg(balance);
+    QCOMPARE(Cards(), expected);
+    QCOMPARE(testdb::Value("SELECT COUNT(DISTINCT nonota) FROM keluar"), QString::number(documents));
 }
 
 QTEST_GUILESS_MAIN(TestStockCardConcurrency)

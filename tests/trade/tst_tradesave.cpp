@@ -43,13 +43,7 @@ private slots:
         TradeTotals totals;
         totals.diskabc = " 10+5+0 ";
         RecalcTotals(totals, t.LineSum());
-        ExecSQL("update keluar set " + [&] {
-            QStringList sets;
-            const QStringList f = HeaderAmountFields(), v = HeaderAmountValues(totals);
-            for (int i = 0; i < f.size(); ++i)
-                sets << f[i] + "=" + v[i];
-            return sets.join(", ");
-        }() + " where nonota='K1'");
+        UpdateRows("keluar", HeaderAmounts(totals), "nonota='K1'");
         QCOMPARE(KwDB->GetDecimal("select subtotal from keluar where nonota='K1'"), D("3100.2"));
         QCOMPARE(KwDB->GetString("select diskabc from keluar where nonota='K1'"), QString("10+5+0"));
     }

@@ -14,6 +14,7 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
+#include "stock/ui/TfrmLaporanStok.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
 // its windows here:
@@ -44,4 +45,7 @@ void RegisterMenuWindows()
     MenuWindows::registerChild<TfrmDataUser>("_User");
     MenuWindows::registerChild<TfrmDataUserLevel>("_UserLevel");
     MenuWindows::registerCommand("_Setting", [] { ShowSettingProgram(frmMenuUtama); });
+
+    // Stock reports.
+    MenuWindows::registerChild<TfrmLaporanStok>("_LaporanStok");
 }

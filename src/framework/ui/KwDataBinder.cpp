@@ -3,6 +3,8 @@
 #include "db/KwDataset.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/KwNumber.h"
+#include "util/ui/KwComponents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,32 @@
 #include <QTextEdit>
 
 const char* const TKwDataBinder::FieldProperty = "kwDataField";
+
+namespace {
+const char* const CaptionProperty = "kwCaption";
+}
+
+void TKwDataBinder::SetCaption(QWidget* control, const QString& caption)
+{
+    if (control)
+        control->setProperty(CaptionProperty, caption);
+}
+
+QString TKwDataBinder::CaptionOf(const QWidget* control)
+{
+    return control ? control->property(CaptionProperty).toString() : QString();
+}
+
+QString TKwDataBinder::invalidMessage(const Binding& b) const
+{
+    const TKwField* f = fieldFor(b);
+    QString caption = CaptionOf(b.control);
+    if (caption.isEmpty())
+        caption = f ? f->displayLabel() : b.field;
+    if (f && f->isNumeric())
+        return caption + " harus berupa angka, misalnya 1.234,5";
+    return caption + " tidak sah";
+}
 
 TKwDataBinder::TKwDataBinder(TKwDataset* ds, QObject* parent) : QObject(parent), m_ds(ds)
 {
@@ -95,12 +123,14 @@ void TKwDataBinder::connectControl(int index)
         connect(e, &QLineEdit::textEdited, this, write);
         connect(e, &QLineEdit::editingFinished, this, [this, index]() {
             Binding& b = m_bindings[index];
-            if (!b.invalid)
+            if (!b.invalid || m_warning)
                 return;
-            b.invalid = false;
-            const TKwField* f = fieldFor(b);
-            ShowWarning(QStringLiteral("%1 tidak sah").arg(f ? f->displayLabel() : b.field));
-            showValue(b);
+            // The text stays for the user to correct; the row keeps its last valid value.
+            m_warning = true;
+            ShowWarning(invalidMessage(b));
+            m_warning = false;
+            if (b.control && b.control->isVisible())
+                b.control->setFocus();
         });
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, write);
@@ -134,6 +164,15 @@ void TKwDataBinder::commitControls()
     for (Binding& b : m_bindings)
         if (qobject_cast<QLineEdit*>(b.control) && b.control->hasFocus())
             writeValue(b);
+}
+
+void TKwDataBinder::checkControls()
+{
+    for (Binding& b : m_bindings) {
+        if (!b.invalid || !b.control)
+            continue;
+        FocusAndWarn(b.control, invalidMessage(b)); // its page in front, then abort
+    }
 }
 
 void TKwDataBinder::showValue(Binding& b)
@@ -203,7 +242,17 @@ void TKwDataBinder::writeValue(Binding& b)
     m_updating = true;
     try {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            f->setValue(e->text());
+            if (f->isNumeric()) {
+                QString plain;
+                if (e->text().trimmed().isEmpty())
+                    f->setValue(QVariant());
+                else if (KwNumber::ParseTyped(e->text(), &plain))
+                    f->setValue(plain);
+                else
+                    throw EKwError(invalidMessage(b));
+            } else {
+                f->setValue(e->text());
+            }
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             f->setValue(p->toPlainText());
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {

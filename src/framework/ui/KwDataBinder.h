@@ -18,6 +18,11 @@ class TKwField;
 // default), QComboBox (its text, or the item data when the items carry data), QDateEdit /
 // QDateTimeEdit, QSpinBox, QDoubleSpinBox, QLabel (shows only).
 // Every bound control carries the property "kwDataField" with its field name.
+//
+// Numbers are shown and typed the Indonesian way ("1.234,5"). A text that is not a valid value
+// for its field is kept in the control and reported, naming the control's caption (SetCaption;
+// the field's label without one), when the user leaves the control and again when the row is
+// saved (checkControls), so that nothing wrong is stored.
 class TKwDataBinder : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,13 @@ public:
     void refreshControls();
     // Writes pending typed text of every control into the row (before a save).
     void commitControls();
+    // Before a save: a control holding text that is not a valid value is focused, reported
+    // ("<caption> harus berupa angka" / "<caption> tidak sah") and the save is aborted (EAbort).
+    void checkControls();
+
+    // The caption a control's messages name (its label on the window).
+    static void SetCaption(QWidget* control, const QString& caption);
+    static QString CaptionOf(const QWidget* control);
 
     static const char* const FieldProperty; // "kwDataField"
 
@@ -53,8 +65,10 @@ private:
     void showValue(Binding& b);
     void writeValue(Binding& b);
     TKwField* fieldFor(const Binding& b) const;
+    QString invalidMessage(const Binding& b) const;
 
     QPointer<TKwDataset> m_ds;
     QVector<Binding> m_bindings;
     bool m_updating = false;
+    bool m_warning = false;
 };

@@ -258,8 +258,17 @@ bool TfrmBase::FormKeyPress(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     QWidget* focus = QApplication::focusWidget();
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (ReceivesEnter(focus) || isMemo(focus))
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && mods == Qt::ControlModifier && isMemo(focus)) {
+        // Enter moves on in a memo too; Ctrl+Enter starts a new line.
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+            plain->insertPlainText("\n");
+        else if (auto* text = qobject_cast<QTextEdit*>(focus))
+            text->insertPlainText("\n");
+        return true;
+    }
+    if (enter && mods == Qt::NoModifier) {
+        if (ReceivesEnter(focus))
             return false;
         auto* button = qobject_cast<QAbstractButton*>(focus);
         if (button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {

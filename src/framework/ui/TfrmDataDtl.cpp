@@ -1,10 +1,12 @@
 #include "framework/ui/TfrmDataDtl.h"
 
+#include "db/ColumnLimits.h"
 #include "db/KwDBModule.h"
 #include "framework/ui/ButtonImages.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 #include "util/ui/KwComponents.h"
+#include "util/ui/KwInputs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -35,6 +38,12 @@ void paintBase(QWidget* w, bool editable)
 bool isBound(const QWidget* w)
 {
     return w->property(TKwDataBinder::FieldProperty).isValid();
+}
+
+// The shown name of a lookup field: changed only through its search button.
+bool isLookup(const QWidget* w)
+{
+    return w->property("kwLookup").toBool();
 }
 
 // Keeps a picker over its edit: same place and size whenever the edit moves or resizes.
@@ -70,7 +79,7 @@ void SetDetailEditable(QWidget* panel, bool editable)
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 if (e->isEnabled())
                     paintBase(e, editable);
-                e->setReadOnly(!editable);
+                e->setReadOnly(!editable || isLookup(e));
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 if (p->isEnabled())
                     paintBase(p, editable);
@@ -147,10 +156,42 @@ TfrmDataDtl::TfrmDataDtl(QWidget* parent) : TfrmData(parent)
     ListStateChanged(qryDaftar->state());
 }
 
-void TfrmDataDtl::Bind(QWidget* control, const QString& fieldName)
+void TfrmDataDtl::Bind(QWidget* control, const QString& fieldName, const QString& caption)
 {
     m_binder->bind(control, fieldName);
+    if (!caption.isEmpty())
+        TKwDataBinder::SetCaption(control, caption);
+    const QString table = m_writeTable.isEmpty() ? qryDaftar->updateTable() : m_writeTable;
+    if (!isLookup(control))
+        ApplyColumnLimit(control, ColumnLimits::Of(table, fieldName));
     SetDetailEditable(pnlDtl, qryDaftar->isEditing());
+}
+
+void TfrmDataDtl::AddTabCompanion(QWidget* control, QWidget* companion)
+{
+    if (control && companion)
+        m_companions[control].append(companion);
+}
+
+void TfrmDataDtl::ArrangeTabOrder()
+{
+    QWidget* last = nullptr;
+    auto chain = [&last](QWidget* w) {
+        if (!w)
+            return;
+        if (last)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    };
+    for (QWidget* control : m_binder->controls()) {
+        if (qobject_cast<QLabel*>(control))
+            continue;
+        chain(control);
+        for (QWidget* companion : m_companions.value(control))
+            chain(companion);
+    }
+    chain(btnPost);
+    chain(btnCancel);
 }
 
 void TfrmDataDtl::SetDetailVisible(bool visible)
@@ -176,6 +217,7 @@ void TfrmDataDtl::showEvent(QShowEvent* event)
         FDetailVisible = !pnlDetail->isHidden();
         m_detailCaptured = true;
     }
+    ArrangeTabOrder();
     TfrmData::showEvent(event);
     ListStateChanged(qryDaftar->state());
 }
@@ -196,7 +238,8 @@ void TfrmDataDtl::SetDateEdits(const QList<QLineEdit*>& edits)
         p->setCalendarPopup(true);
         p->hide();
         new TPickerFollower(e, p);
-        QWidget::setTabOrder(e, p);
+        SetDateField(p);
+        AddTabCompanion(e, p);
         connect(p, &QDateTimeEdit::dateChanged, this, [this, i]() { pickerChanged(i); });
         FDatePickers.append(p);
     }
@@ -287,6 +330,7 @@ void TfrmDataDtl::InsertExecute()
     if (!qryDaftar->isActive())
         RefreshData(qryDaftar, 2);
     qryDaftar->insert();
+    FocusFirstField();
 }
 
 void TfrmDataDtl::FocusFirstField()
@@ -305,6 +349,7 @@ void TfrmDataDtl::EditExecute()
     if (!qryDaftar->isActive() || qryDaftar->isEmpty())
         return;
     qryDaftar->edit();
+    FocusFirstField();
 }
 
 void TfrmDataDtl::BeforePost()
@@ -335,6 +380,7 @@ void TfrmDataDtl::PostExecute()
     if (!qryDaftar->isEditing())
         return;
     m_binder->commitControls();
+    m_binder->checkControls();
     qryDaftar->post();
     // The saved row must be visible: the search box is emptied before the list is re-read.
     const bool searched = !edtKeyword->text().isEmpty();

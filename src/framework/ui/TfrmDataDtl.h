@@ -4,6 +4,7 @@
 #include "framework/ui/TfrmData.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 
 class QDateTimeEdit;
@@ -26,7 +27,19 @@ public:
 
     static QColor EditColor() { return QColor(255, 251, 240); } // cream
 
-    void Bind(QWidget* control, const QString& fieldName);
+    // Binds a control to a field of the list. caption: the label the messages about the control
+    // name. A text or number control takes the limits of its column in the written table
+    // (WriteTable), so that nothing the database would refuse can be typed.
+    void Bind(QWidget* control, const QString& fieldName, const QString& caption = QString());
+    // The table the list writes to (the list's own table by default); its columns' limits go
+    // to the bound controls.
+    void SetWriteTable(const QString& table) { m_writeTable = table; }
+    // A control reached with Tab right after another one of the edit panel (a search button
+    // after its field).
+    void AddTabCompanion(QWidget* control, QWidget* companion);
+    // The focus order of the edit panel: every bound control in the order bound, each followed
+    // by its companions, then Simpan and Batal.
+    void ArrangeTabOrder();
     TKwDataBinder* Binder() const { return m_binder; }
     // Date pickers ("dd MMMM yyyy") standing in for these date edits while a row is edited.
     void SetDateEdits(const QList<QLineEdit*>& edits);
@@ -69,6 +82,8 @@ private:
     void fieldChangedElsewhere(int field);
 
     TKwDataBinder* m_binder = nullptr;
+    QString m_writeTable;
+    QHash<QWidget*, QList<QWidget*>> m_companions;
     QList<QLineEdit*> FDateEdits;
     QList<QDateTimeEdit*> FDatePickers;
     bool m_detailCaptured = false;

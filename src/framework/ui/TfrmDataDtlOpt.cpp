@@ -3,7 +3,9 @@
 #include "access/HakAkses.h"
 #include "access/TUser.h"
 #include "db/TypeUnit.h"
+#include "framework/DocumentStore.h"
 #include "framework/ui/ButtonImages.h"
+#include "framework/ui/TKwOptionPanel.h"
 #include "printing/KwCompanyDataset.h"
 #include "printing/ui/KwReportDesignerWindow.h"
 #include "printing/ui/KwReportPreview.h"
@@ -12,37 +14,9 @@
 #include "util/KwFunctions.h"
 
 #include <QDateEdit>
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const int OptionOpenWidth = 265;
-const int OptionClosedWidth = 22;
-
-QToolButton* toolButton(QWidget* parent, QAction* action, const QString& name, Qt::ToolButtonStyle style)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(style);
-    b->setAutoRaise(false);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
-QDateEdit* datePicker(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat("dd MMMM yyyy");
-    d->setCalendarPopup(true);
-    return d;
-}
-} // namespace
 
 TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmDataDtl(parent), m_def(def)
 {
@@ -60,6 +34,25 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
         makeAction("_LayoutNota", "Layout", "Atur Layout Laporan", biLayout, [this] { LayoutNotaExecute(); });
     _LayoutNota->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_F11));
     _Reprint->setVisible(m_def.notaKind > 0);
+    _Posting =
+        makeAction("_Posting", "&Posting", "Posting / Unposting", biSimpan, [this] { PostingExecute(); });
+    _Posting->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F5));
+    _Posting->setVisible(m_def.document != nullptr);
+    _Lihat->setVisible(bool(m_def.onLihat));
+    connect(_Lihat, &QAction::triggered, this, [this] {
+        Run([this] {
+            if (m_def.onLihat && !CurrentKey().isNull())
+                m_def.onLihat(this);
+        });
+    });
+    if (m_def.document) {
+        _Insert->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_F1), QKeySequence(Qt::Key_Insert)});
+        _Edit->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_F2), QKeySequence(Qt::Key_F2)});
+        _Delete->setShortcuts(
+            {QKeySequence(Qt::CTRL + Qt::Key_F3), QKeySequence(Qt::SHIFT + Qt::Key_Delete)});
+    }
+    if (!m_def.insertCaption.isEmpty())
+        _Insert->setText(m_def.insertCaption);
 
     pnlButton->setVisible(false);
     SetDetailVisible(false);
@@ -72,9 +65,9 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
         setWindowTitle(m_def.caption);
     if (!m_def.menuAction.isEmpty())
         ShowTitleOfAction(TMdiFrame::MainAction(m_def.menuAction));
-    if (!m_def.listSQL.isEmpty()) {
-        qryDaftar->setSQL(m_def.listSQL);
-        FBaseSQL = m_def.listSQL;
+    if (!m_def.query.isEmpty()) {
+        FBaseSQL = m_def.query.SQL();
+        qryDaftar->setSQL(FBaseSQL);
     }
     qryDaftar->setReadOnly(true);
     if (!m_def.columns.isEmpty())
@@ -101,81 +94,47 @@ QAction* TfrmDataDtlOpt::makeAction(const QString& name, const QString& caption,
 
 void TfrmDataDtlOpt::buildOptionPanel()
 {
-    pnlOption = new QWidget(pnlMain);
-    pnlOption->setObjectName("pnlOption");
-    auto* outer = new QVBoxLayout(pnlOption);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(4);
-    lblOptionCaption = new QLabel("Klik untuk menyembunyikan/menampilkan pilihan >>>", pnlOption);
-    lblOptionCaption->setObjectName("lblOptionCaption");
-    lblOptionCaption->setWordWrap(true);
-    lblOptionCaption->setCursor(Qt::PointingHandCursor);
-    lblOptionCaption->setFrameShape(QFrame::StyledPanel);
-    lblOptionCaption->setToolTip(lblOptionCaption->text());
-    lblOptionCaption->installEventFilter(this);
-    outer->addWidget(lblOptionCaption);
+    m_option = new TKwOptionPanel(pnlMain);
+    pnlOption = m_option;
+    lblOptionCaption = m_option->Caption();
+    pnlOptContent = m_option->Content();
 
-    pnlOptContent = new QWidget(pnlOption);
-    pnlOptContent->setObjectName("pnlOptContent");
-    auto* content = new QVBoxLayout(pnlOptContent);
-    content->setContentsMargins(0, 0, 0, 0);
-
-    pnlOptTanggal = new QWidget(pnlOptContent);
-    pnlOptTanggal->setObjectName("pnlOptTanggal");
-    auto* tanggal = new QGridLayout(pnlOptTanggal);
-    tanggal->setContentsMargins(0, 0, 0, 0);
-    dtp1 = datePicker(pnlOptTanggal, "dtp1");
-    dtp2 = datePicker(pnlOptTanggal, "dtp2");
-    auto* lblDari = new QLabel("Dari", pnlOptTanggal);
-    auto* lblSampai = new QLabel("Sampai", pnlOptTanggal);
-    lblDari->setBuddy(dtp1);
-    lblSampai->setBuddy(dtp2);
-    btnFilter = toolButton(pnlOptTanggal, _Filter, "btnFilter", Qt::ToolButtonTextUnderIcon);
-    btnFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    btnFilter->setFixedWidth(52);
-    tanggal->addWidget(lblDari, 0, 0, 1, 3);
-    tanggal->addWidget(dtp1, 1, 0, 1, 3);
-    tanggal->addWidget(lblSampai, 2, 0, 1, 3);
-    tanggal->addWidget(dtp2, 3, 0, 1, 3);
-    tanggal->addWidget(btnFilter, 0, 3, 4, 1);
-    btnPrevMonth = toolButton(pnlOptTanggal, _PrevMonth, "btnPrevMonth", Qt::ToolButtonIconOnly);
-    btnThisMonth = toolButton(pnlOptTanggal, _ThisMonth, "btnThisMonth", Qt::ToolButtonTextBesideIcon);
-    btnNextMonth = toolButton(pnlOptTanggal, _NextMonth, "btnNextMonth", Qt::ToolButtonIconOnly);
-    btnPrevDay = toolButton(pnlOptTanggal, _PrevDay, "btnPrevDay", Qt::ToolButtonIconOnly);
-    btnToday = toolButton(pnlOptTanggal, _Today, "btnToday", Qt::ToolButtonTextBesideIcon);
-    btnNextDay = toolButton(pnlOptTanggal, _NextDay, "btnNextDay", Qt::ToolButtonIconOnly);
-    tanggal->addWidget(btnPrevMonth, 4, 0);
-    tanggal->addWidget(btnThisMonth, 4, 1, 1, 2);
-    tanggal->addWidget(btnNextMonth, 4, 3);
-    tanggal->addWidget(btnPrevDay, 5, 0);
-    tanggal->addWidget(btnToday, 5, 1, 1, 2);
-    tanggal->addWidget(btnNextDay, 5, 3);
-    content->addWidget(pnlOptTanggal);
+    auto* period = new TKwPeriodPanel(
+        {_PrevMonth, _ThisMonth, _NextMonth, _PrevDay, _Today, _NextDay, _Filter}, pnlOptContent);
+    pnlOptTanggal = period;
+    dtp1 = period->dtp1;
+    dtp2 = period->dtp2;
+    btnFilter = period->btnFilter;
+    btnPrevMonth = period->btnPrevMonth;
+    btnThisMonth = period->btnThisMonth;
+    btnNextMonth = period->btnNextMonth;
+    btnPrevDay = period->btnPrevDay;
+    btnToday = period->btnToday;
+    btnNextDay = period->btnNextDay;
+    m_option->AddToContent(pnlOptTanggal);
 
     pnlOptButton = new QWidget(pnlOptContent);
     pnlOptButton->setObjectName("pnlOptButton");
     auto* buttons = new QVBoxLayout(pnlOptButton);
     buttons->setContentsMargins(0, 8, 0, 0);
-    const Qt::ToolButtonStyle beside = Qt::ToolButtonTextBesideIcon;
-    btnOptTambah = toolButton(pnlOptButton, _Insert, "btnOptTambah", beside);
-    btnOptLihat = toolButton(pnlOptButton, _Lihat, "btnOptLihat", beside);
-    btnOptUbah = toolButton(pnlOptButton, _Edit, "btnOptUbah", beside);
-    btnOptHapus = toolButton(pnlOptButton, _Delete, "btnOptHapus", beside);
-    btnOptReprint = toolButton(pnlOptButton, _Reprint, "btnOptReprint", beside);
-    btnOptCetak = toolButton(pnlOptButton, _Cetak, "btnOptCetak", beside);
+    btnOptTambah = MakeOptionButton(pnlOptButton, _Insert, "btnOptTambah");
+    btnOptLihat = MakeOptionButton(pnlOptButton, _Lihat, "btnOptLihat");
+    btnOptUbah = MakeOptionButton(pnlOptButton, _Edit, "btnOptUbah");
+    btnOptHapus = MakeOptionButton(pnlOptButton, _Delete, "btnOptHapus");
+    btnOptReprint = MakeOptionButton(pnlOptButton, _Reprint, "btnOptReprint");
+    btnOptCetak = MakeOptionButton(pnlOptButton, _Cetak, "btnOptCetak");
     btnOptCetak->setText("Cetak");
     connect(_Cetak, &QAction::changed, btnOptCetak, [this] { btnOptCetak->setText("Cetak"); });
-    for (QToolButton* b : {btnOptTambah, btnOptLihat, btnOptUbah, btnOptHapus, btnOptReprint, btnOptCetak})
+    btnOptPosting = MakeOptionButton(pnlOptButton, _Posting, "btnOptPosting");
+    for (QToolButton* b :
+         {btnOptTambah, btnOptLihat, btnOptUbah, btnOptHapus, btnOptPosting, btnOptReprint, btnOptCetak})
         buttons->addWidget(b);
-    content->addWidget(pnlOptButton);
-    content->addStretch();
-    outer->addWidget(pnlOptContent, 1);
+    m_option->AddToContent(pnlOptButton);
 
     // The register's own panels go below (AddOptionButton); the panel sits left of the grid.
     auto* mainLayout = static_cast<QHBoxLayout*>(pnlMain->layout());
     mainLayout->insertWidget(0, pnlOption);
     pnlOption->setVisible(false);
-    SetOptionOpen(true);
 }
 
 void TfrmDataDtlOpt::buildLines()
@@ -191,33 +150,24 @@ void TfrmDataDtlOpt::buildLines()
     dbgDetail->setMaximumHeight(200);
     auto* gridLayout = static_cast<QVBoxLayout*>(pnlGrid->layout());
     gridLayout->addWidget(dbgDetail);
-    dbgDetail->setVisible(!m_def.linesSQL.isEmpty());
+    dbgDetail->setVisible(!m_def.lines.isEmpty());
     connect(qryDaftar, &TKwDataset::currentRowChanged, this, [this] { Run([this] { ReloadLines(); }); });
     connect(qryDaftar, &TKwDataset::reset, this, [this] { Run([this] { ReloadLines(true); }); });
 }
 
 void TfrmDataDtlOpt::SetOptionOpen(bool open)
 {
-    m_optionOpen = open;
-    pnlOptContent->setVisible(open);
-    pnlOption->setFixedWidth(open ? OptionOpenWidth : OptionClosedWidth);
-    lblOptionCaption->setText(open ? QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>")
-                                   : QStringLiteral(">"));
+    m_option->SetOpen(open);
 }
 
-bool TfrmDataDtlOpt::eventFilter(QObject* watched, QEvent* event)
+bool TfrmDataDtlOpt::OptionOpen() const
 {
-    if (watched == lblOptionCaption && event->type() == QEvent::MouseButtonRelease) {
-        SetOptionOpen(!m_optionOpen);
-        return true;
-    }
-    return TfrmDataDtl::eventFilter(watched, event);
+    return m_option->IsOpen();
 }
 
 QToolButton* TfrmDataDtlOpt::AddOptionButton(QAction* action)
 {
-    QToolButton* b =
-        toolButton(pnlOptButton, action, "btnOpt" + action->objectName(), Qt::ToolButtonTextBesideIcon);
+    QToolButton* b = MakeOptionButton(pnlOptButton, action, "btnOpt" + action->objectName());
     pnlOptButton->layout()->addWidget(b);
     return b;
 }
@@ -252,14 +202,28 @@ void TfrmDataDtlOpt::MenuWindowCreated()
     Filter();
 }
 
+void TfrmDataDtlOpt::SetFixedConditions(const QStringList& conditions)
+{
+    m_fixedConditions = conditions;
+    m_usePeriod = false;
+}
+
+TRegisterQuery TfrmDataDtlOpt::ListQuery() const
+{
+    TRegisterQuery q = m_def.query;
+    if (m_usePeriod && !m_def.dateColumn.isEmpty())
+        q.where(PeriodCondition(m_def.dateColumn, Period(), m_def.dateTimeColumn));
+    for (const QString& c : m_fixedConditions)
+        q.where(c);
+    AdjustListQuery(q);
+    return q;
+}
+
 void TfrmDataDtlOpt::FilterExecute()
 {
-    if (FBaseSQL.isEmpty())
-        FBaseSQL = qryDaftar->sql();
-    if (m_def.dateColumn.isEmpty() || FBaseSQL.isEmpty())
+    if (m_def.query.isEmpty())
         return;
-    FWhereSQL = PeriodWhereSQL(m_def.dateColumn, Period(), m_def.dateTimeColumn) + m_def.orderBy;
-    const QString sql = FBaseSQL + FWhereSQL;
+    const QString sql = ListQuery().SQL();
     if (qryDaftar->sql() != sql) {
         qryDaftar->close();
         qryDaftar->setSQL(sql);
@@ -280,7 +244,7 @@ QVariant TfrmDataDtlOpt::CurrentKey() const
 
 void TfrmDataDtlOpt::ReloadLines(bool force)
 {
-    if (m_def.linesSQL.isEmpty() || qryDaftar->isEditing())
+    if (m_def.lines.isEmpty() || qryDaftar->isEditing())
         return;
     const QVariant key = CurrentKey();
     if (!force && m_linesLoaded && key == m_linesKey)
@@ -288,8 +252,9 @@ void TfrmDataDtlOpt::ReloadLines(bool force)
     m_linesKey = key;
     m_linesLoaded = true;
     const QString link = key.isNull() ? QStringLiteral("null") : QuotedSQL(key.toString());
-    const QString sql = m_def.linesSQL + QStringLiteral(" where ") + m_def.linesLink + QStringLiteral("=") +
-                        link + m_def.linesOrder;
+    TRegisterQuery q = m_def.lines;
+    q.where(m_def.linesLink + QStringLiteral("=") + link);
+    const QString sql = q.SQL();
     if (qryDetail->sql() != sql)
         qryDetail->setSQL(sql);
     RefreshData(qryDetail, 2);
@@ -305,6 +270,60 @@ void TfrmDataDtlOpt::UpdateActions()
     const bool filled = qryDaftar->isActive() && !qryDaftar->isEmpty();
     _Cetak->setEnabled(_Cetak->isVisible() && FCanPrint && filled);
     _Reprint->setEnabled(_Reprint->isVisible() && FCanPrint && filled);
+    if (!m_def.document && !m_def.rowState)
+        return;
+    const TRegisterRowState row = CurrentRowState();
+    _Edit->setEnabled(_Edit->isEnabled() && row.canEdit);
+    _Delete->setEnabled(_Delete->isEnabled() && row.canDelete);
+    _Posting->setText(row.posted ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
+    _Posting->setEnabled(_Posting->isVisible() && FCanDelete && filled && row.canPost);
+}
+
+TRegisterRowState TfrmDataDtlOpt::CurrentRowState() const
+{
+    if (!qryDaftar->isActive() || qryDaftar->isEmpty())
+        return TRegisterRowState{false, false, false, false};
+    return m_def.rowState ? m_def.rowState(*qryDaftar) : PostingRowState(*qryDaftar);
+}
+
+void TfrmDataDtlOpt::PostingExecute()
+{
+    if (!m_def.document || CurrentKey().isNull())
+        return;
+    if (!FCanDelete)
+        ShowError(MsgTidakBerhak, true);
+    const TRegisterRowState row = CurrentRowState();
+    if (!row.canPost)
+        return;
+    const QString number = CurrentKey().toString();
+    if (row.posted)
+        DocumentStore::Unpost(*m_def.document, number);
+    else
+        DocumentStore::Post(*m_def.document, number);
+    FilterExecute();
+}
+
+void TfrmDataDtlOpt::DeleteExecute()
+{
+    if (m_def.onDelete || !m_def.document) {
+        TfrmDataDtl::DeleteExecute();
+        return;
+    }
+    if (CurrentKey().isNull())
+        return;
+    if (!FCanDelete)
+        ShowError(MsgTidakBerhak, true);
+    if (!ShowConfirm("Yakin ingin menghapus data?"))
+        throw EAbort();
+    try {
+        DocumentStore::Delete(*m_def.document, CurrentKey().toString());
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowWarning(DocumentDeleteMessage(e));
+        throw EAbort();
+    }
+    FilterExecute();
 }
 
 void TfrmDataDtlOpt::InsertExecute()
@@ -368,6 +387,29 @@ void TfrmDataDtlOpt::PrepareReport()
                                                          {"NamaUser", TUser.Nama}});
     FReport->ClearDatasets();
     FReport->AddDataset(company, "Company");
+}
+
+// --- rules ---------------------------------------------------------------------------------------------
+
+TRegisterRowState PostingRowState(const TKwDataset& list)
+{
+    const TKwField* posting = list.findField("posting");
+    const bool posted = posting && posting->asInteger() == 1;
+    return TRegisterRowState{!posted, !posted, posted, true};
+}
+
+QString DocumentDeleteMessage(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) {
+        if (db->code() == 1451)
+            return QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
+        if (db->code() != 0)
+            return QStringLiteral("Terjadi kesalahan\r\n") + db->message() +
+                   QStringLiteral("\r\nError Code : ") + QString::number(db->code());
+    }
+    if (const auto* kw = dynamic_cast<const EKwError*>(&e))
+        return kw->message();
+    return QStringLiteral("Terjadi kesalahan\r\n") + QString::fromUtf8(e.what());
 }
 
 // --- show procedure -------------------------------------------------------------------------------------

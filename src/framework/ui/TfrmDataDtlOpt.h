@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/DocumentDef.h"
 #include "framework/RegisterPeriod.h"
+#include "framework/RegisterQuery.h"
 #include "framework/ui/MenuWindow.h"
 #include "framework/ui/TfrmDataDtl.h"
 
@@ -9,53 +11,83 @@
 class QDateEdit;
 class QLabel;
 class QToolButton;
+class TKwOptionPanel;
 
-// What makes one document register: its list, its period column, its columns, the lines
-// shown under the current document, its report and its nota. A register is mostly this
-// description; its own document actions come as call-backs (or overrides in a subclass).
+// What the current row of a register allows: a per-register rule over the list's current row
+// decides the enabling of "&Ubah", "&Hapus" and the posting action and whether that action
+// posts or unposts (its caption "&Posting" or "&Unposting").
+struct TRegisterRowState
+{
+    bool canEdit = true;
+    bool canDelete = true;
+    bool posted = false; // the posting action unposts
+    bool canPost = true; // the posting action is enabled
+};
+
+// What makes one document register: its list (a query in parts), its period column, its
+// columns, the lines shown under the current document, its report, its nota and the document
+// kind it lists. A register is mostly this description; its own document actions come as
+// call-backs (or overrides in a subclass).
 //
 //   TRegisterDef def;
 //   def.caption = "Data Barang Keluar";
 //   def.menuId = 20;
 //   def.menuAction = "_Keluar";
-//   def.listSQL = "select j.*, p.nama namapelanggan from keluar j"
-//                 " left join pelanggan p on p.idpelanggan=j.idpelanggan";
+//   def.query.select = "j.*, p.nama namapelanggan";
+//   def.query.from = "keluar j left join pelanggan p on p.idpelanggan=j.idpelanggan";
+//   def.query.orderBy = "j.tanggal desc, j.nonota desc";
 //   def.dateColumn = "j.tanggal";
-//   def.orderBy = " order by j.tanggal desc, j.nonota desc";
 //   def.columns = {{"nonota", "No.Nota"}, {"tanggal", "Tanggal"}, TKwColumn::Check("posting", "Posting")};
 //   def.keyField = "nonota";
-//   def.linesSQL = "select jd.*, b.nama from keluardetail jd left join barang b on
-//   b.kodebarang=jd.kodebarang"; def.linesLink = "jd.nonota"; def.linesOrder = " order by jd.nourut";
+//   def.lines.select = "jd.*, b.nama";
+//   def.lines.from = "keluardetail jd left join barang b on b.kodebarang=jd.kodebarang";
+//   def.lines.orderBy = "jd.nourut";
+//   def.linesLink = "jd.nonota";
 //   def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
 //   def.reportFile = "DataBarangKeluar.fr3"; def.reportAlias = "Laporan";
 //   def.notaKind = dkBarangKeluar;
-//   def.onNew = [](TfrmDataDtlOpt* w) { ShowKeluar(QVariant(), [w] { w->Filter(); }, w); };
+//   def.document = &TKeluarDocument::Def();   // posting, unposting and delete through the store
+//   def.onNew = [](TfrmDataDtlOpt* w) { ShowKeluar(QVariant(), w->_Filter, w); };
 //   ShowRegister(def);
 struct TRegisterDef
 {
     QString caption;
     int menuId = 0;
     QString menuAction;          // the main-window action whose icon the title shows ("_Terima")
-    QString listSQL;             // the header joined with its lookups, without a where clause
+    TRegisterQuery query;        // the header joined with its lookups; the period is added to it
     QString dateColumn;          // the header's date column with its alias ("bl.tanggal")
     bool dateTimeColumn = false; // the date column holds a time of day too
-    QString orderBy;             // appended after the period condition
     QVector<TKwColumn> columns;
-    QString keyField;   // the document number in the list ("nofaktur")
-    QString linesSQL;   // the lines of one document, without a where clause
-    QString linesLink;  // the lines' column holding the document number ("bd.nofaktur")
-    QString linesOrder; // appended after the link (" order by bd.nourut")
+    QString keyField;     // the document number in the list ("nofaktur")
+    TRegisterQuery lines; // the lines of a document; the link condition is added to it
+    QString linesLink;    // the lines' column holding the document number ("bd.nofaktur")
     QVector<TKwColumn> lineColumns;
     QString reportFile; // list report template in the report folder
     QString reportAlias;
     int notaKind = 0; // document kind printed by "Cetak Nota"; 0: no reprint
 
+    // The document kind listed: "&Hapus" deletes through the document store and the posting
+    // action ("&Posting" / "&Unposting", Ctrl+F5, needing the delete right) posts and unposts
+    // through it.
+    const TDocumentDef* document = nullptr;
+    QString insertCaption; // the new-document button's caption ("PENERIMAAN"); "&Tambah" when empty
+    // The rule of the current row; by default a posted row (column "posting" = 1) can neither
+    // be changed nor deleted and is offered for unposting, an unposted one for all three.
+    std::function<TRegisterRowState(const TKwDataset& list)> rowState;
+
     using Action = std::function<void(class TfrmDataDtlOpt*)>;
     Action onNew;    // "&Tambah": open the document window for a new document
     Action onEdit;   // "&Ubah": open it for the current document
-    Action onDelete; // "&Hapus" after the confirmation (default: nothing is deleted)
-    Action onLihat;  // "Lihat Detail"
+    Action onDelete; // "&Hapus" after the confirmation (default: the document store's delete)
+    Action onLihat;  // "Lihat Detail": show the current document without changing it
 };
+
+// The default row rule: by the list's "posting" column.
+TRegisterRowState PostingRowState(const TKwDataset& list);
+// What a failed delete of a document tells the user: a document still referenced (server
+// error 1451) "Data sudah digunakan, jadi tidak bisa dihapus"; a refusal its own message; any
+// other error "Terjadi kesalahan" CRLF message CRLF "Error Code : " number.
+QString DocumentDeleteMessage(const std::exception& e);
 
 // The base of every document register: the list of a period's documents with the lines of
 // the current document under it, and at the left a roll-out option panel with the period
@@ -76,10 +108,17 @@ public:
     void Filter();
     // The document number of the current row (null when the list is empty).
     QVariant CurrentKey() const;
+    // The current row's rule (a default state for an empty list).
+    TRegisterRowState CurrentRowState() const;
+    // The list query as the next filter runs it (period or fixed conditions, the register's
+    // own additions).
+    TRegisterQuery ListQuery() const;
+    // Fixed conditions in place of the period (a register used as a picker: " ob.posting = 1").
+    void SetFixedConditions(const QStringList& conditions);
 
     // Opens or closes the option panel (265 or 22 pixels wide).
     void SetOptionOpen(bool open);
-    bool OptionOpen() const { return m_optionOpen; }
+    bool OptionOpen() const;
 
     void MenuWindowCreated() override;
 
@@ -118,17 +157,23 @@ public:
     QAction* _Filter = nullptr;
     QAction* _Reprint = nullptr;
     QAction* _LayoutNota = nullptr;
+    QAction* _Posting = nullptr; // "&Posting" / "&Unposting" (Ctrl+F5), shown for a document kind
+    QToolButton* btnOptPosting = nullptr;
 
 protected:
-    // The period condition on the date column (FWhereSQL), the list re-read keeping its row.
+    // The list re-read keeping its row, from ListQuery().
     virtual void FilterExecute();
+    // A register's own part of the list query (a category filter's joins and conditions).
+    virtual void AdjustListQuery(TRegisterQuery& query) const { Q_UNUSED(query); }
+    // The posting action: posts or unposts the current document through the store.
+    virtual void PostingExecute();
+    void DeleteExecute() override;
     // Base: refuses without the print right; with a nota kind prints the current document.
     virtual void ReprintExecute();
     virtual void LayoutNotaExecute();
     // Report variables (company, caption, period, user) and the "Company" dataset.
     void PrepareReport() override;
     void UpdateActions() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void InsertExecute() override;
     void EditExecute() override;
     // Adds a register's own button under the option buttons.
@@ -144,7 +189,9 @@ private:
     void printNota(int mode);
 
     TRegisterDef m_def;
-    bool m_optionOpen = true;
+    QStringList m_fixedConditions;
+    bool m_usePeriod = true;
+    TKwOptionPanel* m_option = nullptr;
     QVariant m_linesKey;
     bool m_linesLoaded = false;
 };

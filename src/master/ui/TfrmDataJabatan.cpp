@@ -14,6 +14,7 @@ TfrmDataJabatan::TfrmDataJabatan(QWidget* parent) : TfrmMasterTable(parent)
     s.action = "_Jabatan";
     s.menuId = MenuId;
     s.sql = MasterSQL::JabatanList();
+    s.table = "jabatan";
     s.report = "DataJabatan.fr3";
     s.alias = "Jabatan";
     s.columns = {{"nama", "Nama Jabatan"}};

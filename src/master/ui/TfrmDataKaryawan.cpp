@@ -15,6 +15,7 @@ TfrmDataKaryawan::TfrmDataKaryawan(QWidget* parent) : TfrmMasterTable(parent)
     s.action = "_Karyawan";
     s.menuId = MenuId;
     s.sql = MasterSQL::KaryawanList();
+    s.table = "karyawan";
     s.report = "DataKaryawan.fr3";
     s.alias = "Karyawan";
     s.columns = {{"nik", "NIK"}, {"nama", "Nama"}};

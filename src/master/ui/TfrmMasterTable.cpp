@@ -3,8 +3,10 @@
 #include "db/TypeUnit.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
+#include "framework/ui/TKwLookupEdit.h"
 #include "master/ui/TfrmImportExcel.h"
 #include "util/KwExceptions.h"
+#include "util/ui/KwInputs.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,11 +38,12 @@ void TfrmMasterTable::Setup(const TMasterSpec& spec)
     setWindowTitle(spec.caption);
     ShowTitle(spec.caption, MainActionIcon(spec.action));
     qryDaftar->setSQL(spec.sql);
+    SetWriteTable(spec.table);
     dbgDaftar->setColumns(spec.columns);
     for (const TMasterField& f : spec.fields) {
         QWidget* control = makeControl(f);
         m_form->addRow(f.label, control);
-        Bind(control, f.field);
+        Bind(control, f.field, f.label);
     }
     SetMenuRights(spec.menuId);
     SetReport(ReportDir + spec.report, spec.alias);
@@ -64,6 +67,7 @@ QWidget* TfrmMasterTable::makeControl(const TMasterField& f)
         auto* memo = new QPlainTextEdit(pnlDtl);
         memo->setFixedHeight(60);
         memo->setTabChangesFocus(true);
+        memo->setToolTip("Ctrl+Enter: baris baru");
         control = memo;
         break;
     }
@@ -77,13 +81,15 @@ QWidget* TfrmMasterTable::makeControl(const TMasterField& f)
     }
     case TMasterField::Number: {
         auto* edit = new QLineEdit(pnlDtl);
-        edit->setAlignment(Qt::AlignRight);
+        SetNumberEdit(edit); // the column's own digits once bound
         control = edit;
         break;
     }
     case TMasterField::Shown: {
+        // Never typed into; reached with Tab so that F4 opens its search.
         auto* edit = new QLineEdit(pnlDtl);
-        edit->setEnabled(false);
+        edit->setReadOnly(true);
+        edit->setProperty("kwLookup", true);
         control = edit;
         break;
     }
@@ -117,6 +123,8 @@ QToolButton* TfrmMasterTable::AddSearchButton(const QString& field, const std::f
         if (qryDaftar->isEditing())
             Run(search);
     });
+    InstallLookupKeys(qobject_cast<QLineEdit*>(control), button);
+    AddTabCompanion(control, button);
     SetDetailEditable(pnlDtl, qryDaftar->isEditing());
     return button;
 }

@@ -20,8 +20,9 @@ struct TMasterField
         Text,   // one line
         Memo,   // several lines
         List,   // a fixed list of values (items; data stored instead of the text when given)
-        Number, // a number typed as text
-        Shown   // a disabled field that only shows a value (changed through a search button)
+        Number, // a number typed the Indonesian way ("1.234,5")
+        Shown   // a name that is never typed: changed through the search button beside it
+                // (F4 / Alt+Down, the button reached with Tab)
     };
     TMasterField(const QString& caption, const QString& fieldName, Kind fieldKind = Text,
                  const QStringList& listItems = {}, const QVariantList& listData = {})
@@ -57,6 +58,7 @@ struct TMasterSpec
     QString action; // the main window's action ("_Satuan"): its icon heads the window
     int menuId = 0;
     QString sql;
+    QString table;  // the table written (a list joining others); the list's own table when empty
     QString report; // template file in the report folder
     QString alias;  // the name under which the template sees the list
     QVector<TKwColumn> columns;

@@ -101,7 +101,7 @@ void TfrmDiskonABC::recompute()
 {
     auto value = [](QLineEdit* e) {
         bool ok = false;
-        const Decimal d = Decimal::fromString(QString(e->text()).replace(',', '.'), &ok);
+        const Decimal d = ParseDecimalInput(e->text(), &ok);
         return ok ? d : Decimal();
     };
     m_state.setPercentages(value(edtA), value(edtB), value(edtC));

@@ -1,5 +1,6 @@
 #include "util/ui/KwComponents.h"
 
+#include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
 #include <QAbstractItemView>
@@ -159,6 +160,11 @@ bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty)
 {
     if (!isEmpty)
         return true;
+    FocusAndWarn(control, caption + " harus diisi");
+}
+
+void FocusAndWarn(QWidget* control, const QString& message)
+{
     // Outermost page first, so that every level of nested pages ends up in front.
     QList<QWidget*> chain;
     for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
@@ -168,8 +174,8 @@ bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty)
     if (QWidget* parent = control->parentWidget(); parent && parent->isHidden() && !parent->isWindow())
         parent->show();
     control->setFocus(Qt::OtherFocusReason);
-    ShowWarning(caption + " harus diisi", true);
-    return false; // not reached
+    ShowWarning(message, true);
+    throw EAbort(); // not reached: the warning aborts
 }
 
 QList<QWidget*> FindForms(const QString& className)

@@ -22,6 +22,9 @@ class QWidget;
 // focuses the control, warns caption + " harus diisi" and ends the action silently (EAbort).
 // Otherwise returns true.
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty);
+// Brings the page holding the control to the front (every level), focuses the control, warns
+// with the message and ends the action silently (EAbort).
+[[noreturn]] void FocusAndWarn(QWidget* control, const QString& message);
 
 // ---- Windows by class name (QMetaObject::className, e.g. "TfrmDataBarang") ----
 // The open windows are the top-level windows and the windows inside the MDI areas of the

@@ -108,7 +108,7 @@ private slots:
         QTest::keyClick(w->edt2, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(QApplication::focusWidget(), w->edt3);
 
-        // The list grid takes Enter itself; a memo gets its new line.
+        // The list grid takes Enter itself; in a memo Enter moves on too, Ctrl+Enter starts a line.
         w->grid->setFocus();
         QTest::keyClick(w->grid, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->grid);
@@ -118,9 +118,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->memo);
         w->memo->setFocus();
         QTest::keyClicks(w->memo, "a");
-        QTest::keyClick(w->memo, Qt::Key_Return);
+        QTest::keyClick(w->memo, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(w->memo, "b");
         QCOMPARE(QApplication::focusWidget(), w->memo);
-        QCOMPARE(w->memo->toPlainText(), QString("a\n"));
+        QCOMPARE(w->memo->toPlainText(), QString("a\nb"));
+        QTest::keyClick(w->memo, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != w->memo);
+        QCOMPARE(w->memo->toPlainText(), QString("a\nb"));
         w->close();
         flushDeletes();
     }

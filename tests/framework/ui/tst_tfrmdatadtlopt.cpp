@@ -2,7 +2,9 @@
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
 #include "db/TypeUnit.h"
+#include "framework/DocumentDef.h"
 #include "framework/ui/TfrmDataDtlOpt.h"
+#include "trade/TradeLineTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,19 +55,39 @@ TRegisterDef keluarRegister()
     TRegisterDef def;
     def.caption = "Data Barang Keluar";
     def.menuId = MenuKeluar;
-    def.listSQL = "select j.nonota, j.tanggal, j.posting from keluar j";
+    def.query.select = "j.nonota, j.tanggal, j.posting";
+    def.query.from = "keluar j";
+    def.query.orderBy = "j.tanggal, j.nonota";
     def.dateColumn = "j.tanggal";
-    def.orderBy = " order by j.tanggal, j.nonota";
     def.columns = {{"nonota", "No.Nota"}, {"tanggal", "Tanggal"}, TKwColumn::Check("posting", "Posting")};
     def.keyField = "nonota";
-    def.linesSQL = "select jd.nourut, jd.kodebarang, b.nama, jd.qty from keluardetail jd"
-                   " left join barang b on b.kodebarang=jd.kodebarang";
+    def.lines.select = "jd.nourut, jd.kodebarang, b.nama, jd.qty";
+    def.lines.from = "keluardetail jd left join barang b on b.kodebarang=jd.kodebarang";
+    def.lines.orderBy = "jd.nourut";
     def.linesLink = "jd.nonota";
-    def.linesOrder = " order by jd.nourut";
     def.lineColumns = {{"kodebarang", "Kode"}, {"nama", "Barang"}, {"qty", "Qty"}};
     def.reportFile = "DataBarangKeluar.fr3";
     def.reportAlias = "Laporan";
     def.notaKind = dkBarangKeluar;
+    return def;
+}
+
+// Goods out as a document kind, described and nothing more: enough for the register to post,
+// unpost and delete it through the document store.
+const TDocumentDef& keluarDocument()
+{
+    static const TDocumentDef def = [] {
+        TDocumentDef d;
+        d.kind = "keluar";
+        d.keyField = "nonota";
+        d.header = {{"nonota", TColumnKind::Text, TDocumentColumn::Key, false},
+                    {"posting", TColumnKind::Integer, TDocumentColumn::Computed, false}};
+        d.lines = {TradeLineTableDef(TradeDocument::Keluar)};
+        d.stockProcedure = "sp_kartu_stok_keluar";
+        d.cardKinds = {1};
+        d.menuId = MenuKeluar;
+        return d;
+    }();
     return def;
 }
 
@@ -115,6 +137,11 @@ private slots:
         ExecSQL(
             "INSERT INTO keluar (nonota, tanggal) VALUES ('K-0228', '2026-02-28'), ('K-0301', '2026-03-01'),"
             " ('K-0315', '2026-03-15'), ('K-0331', '2026-03-31'), ('K-0401', '2026-04-01')");
+        ExecSQL("INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Utama')");
+        ExecSQL("INSERT INTO keluar (nonota, tanggal, idgudang, subtotal, posting) VALUES "
+                "('K-0701', '2026-07-01', 1, 100, 0)");
+        ExecSQL("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES "
+                "('K-0701', 1, 'BRG-A', 2, 101, 50)");
         ExecSQL("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty) VALUES ('K-0301', 1, 'BRG-A', 3),"
                 " ('K-0301', 2, 'BRG-B', 4), ('K-0331', 1, 'BRG-B', 7)");
         TKwListReport::SetFactory([](const TKwListReport::Setup& setup) {
@@ -277,6 +304,58 @@ private slots:
         QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 265);
         QVERIFY(w->btnFilter->isVisible());
+    }
+
+    // A register of a described document kind posts, unposts and deletes through the store;
+    // its row rule decides the caption and what is enabled.
+    void postingAndDeleteGoThroughTheDocumentStore()
+    {
+        TRegisterDef def = keluarRegister();
+        def.document = &keluarDocument();
+        QString viewed;
+        def.onLihat = [&viewed](TfrmDataDtlOpt* w) { viewed = w->CurrentKey().toString(); };
+        auto w = std::make_unique<TfrmDataDtlOpt>(def);
+        w->show();
+        w->MenuWindowCreated();
+        w->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
+        w->Filter();
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0701"}));
+        const QString cardRows = "SELECT COUNT(*) FROM kartu_stok WHERE kodetransaksi='K-0701'";
+        QCOMPARE(w->_Posting->text(), QString("&Posting"));
+        QVERIFY(w->btnOptUbah->isEnabled());
+        QVERIFY(w->btnOptHapus->isEnabled());
+
+        w->btnOptPosting->click();
+        QCOMPARE(KwDB->GetInt("SELECT posting FROM keluar WHERE nonota='K-0701'"), 1);
+        QCOMPARE(KwDB->GetInt(cardRows), 1);
+        QCOMPARE(w->_Posting->text(), QString("&Unposting"));
+        QVERIFY(!w->btnOptUbah->isEnabled());
+        QVERIFY(!w->btnOptHapus->isEnabled());
+
+        w->btnOptLihat->click();
+        QCOMPARE(viewed, QString("K-0701"));
+
+        w->btnOptPosting->click();
+        QCOMPARE(KwDB->GetInt("SELECT posting FROM keluar WHERE nonota='K-0701'"), 0);
+        QCOMPARE(KwDB->GetInt(cardRows), 0);
+
+        // Without the delete right neither posting nor delete.
+        setRights(THakSet{haStatus, haUbah});
+        auto readOnly = std::make_unique<TfrmDataDtlOpt>(def);
+        readOnly->show();
+        readOnly->MenuWindowCreated();
+        readOnly->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
+        readOnly->Filter();
+        QVERIFY(!readOnly->btnOptPosting->isEnabled());
+        QVERIFY(!readOnly->btnOptHapus->isEnabled());
+        setRights(THakSet{haStatus, haTambah, haUbah, haHapus, haCetak});
+
+        ScriptedMessages messages;
+        messages.queueConfirm(true);
+        w->btnOptHapus->click();
+        QCOMPARE(messages.texts(), QStringList({"Yakin ingin menghapus data?"}));
+        QVERIFY(w->qryDaftar->isEmpty());
+        QCOMPARE(KwDB->GetInt("SELECT COUNT(*) FROM keluardetail WHERE nonota='K-0701'"), 0);
     }
 
     void showProcedureRefusesWithoutTheViewRight()

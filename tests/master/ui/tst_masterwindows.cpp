@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(harga->count(), 16);
         kelamin->setCurrentIndex(kelamin->findText("Perempuan"));
         harga->setCurrentIndex(harga->findText("3"));
-        fill(w->FieldControl("maxpiutang"), "1500000.25");
+        fill(w->FieldControl("maxpiutang"), "1.500.000,25");
         w->btnPost->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(
@@ -465,12 +465,12 @@ private slots:
         auto w = openWindow("TfrmDataJabatan");
         auto* j = static_cast<TfrmDataJabatan*>(w.get());
         auto* departemen = qobject_cast<QLineEdit*>(j->FieldControl("namadepartemen"));
-        QVERIFY(!departemen->isEnabled());
+        QVERIFY(departemen->isReadOnly());
         QVERIFY(!j->btnCariDepartemen->isEnabled());
 
         j->_Insert->trigger();
         QVERIFY(j->btnCariDepartemen->isEnabled());
-        QVERIFY(!departemen->isEnabled());
+        QVERIFY(departemen->isReadOnly());
         fill(j->FieldControl("nama"), "Mandor");
         whenModalOpens([](QWidget* modal) { chooseRow(modal, "iddepartemen", 11); });
         j->btnCariDepartemen->click();
@@ -507,7 +507,7 @@ private slots:
         auto w = openWindow("TfrmDataKaryawan");
         auto* k = static_cast<TfrmDataKaryawan*>(w.get());
         auto* jabatan = qobject_cast<QLineEdit*>(k->FieldControl("jabatan"));
-        QVERIFY(!jabatan->isEnabled());
+        QVERIFY(jabatan->isReadOnly());
 
         k->_Insert->trigger();
         QCOMPARE(k->focusWidget(), k->FieldControl("nik"));

@@ -27,10 +27,7 @@ private slots:
         QTest::keyClicks(dialog.edtA, "10");
         dialog.edtB->clear();
         QTest::keyClicks(dialog.edtB, "5");
-        QCOMPARE(Decimal::fromString(QString(dialog.edtHargaB->text())
-                                         .remove(QLocale().groupSeparator())
-                                         .replace(QLocale().decimalPoint(), '.')),
-                 D("85500"));
+        QCOMPARE(dialog.edtHargaB->text(), QString("85.500,00"));
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.Result().text, QString("10+5+0"));

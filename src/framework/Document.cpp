@@ -1,0 +1,90 @@
+#include "framework/Document.h"
+
+#include "db/KwDBModule.h"
+#include "framework/DocumentStore.h"
+#include "util/KwFunctions.h"
+
+TDocument::TDocument(const TDocumentDef& def) : m_def(def) {}
+
+TDocument::~TDocument() = default;
+
+void TDocument::CreateWorkingTables()
+{
+    for (const TLineTableDef& lines : m_def.lines)
+        ExecSQL(lines.createWorkingSQL());
+}
+
+void TDocument::EmptyWorkingTables()
+{
+    for (const TLineTableDef& lines : m_def.lines)
+        ExecSQL("TRUNCATE " + lines.workingTable);
+}
+
+void TDocument::New()
+{
+    CreateWorkingTables();
+    EmptyWorkingTables();
+    m_number.clear();
+    m_values.clear();
+}
+
+void TDocument::Load(const QString& number)
+{
+    const QVariantMap row =
+        GetRow("SELECT * FROM " + m_def.kind + " WHERE `" + m_def.keyField + "`=" + QuotedSQL(number));
+    if (row.isEmpty())
+        throw EKwError("Data tidak ditemukan");
+    CreateWorkingTables();
+    EmptyWorkingTables();
+    m_values = row;
+    m_number = row.value(m_def.keyField).toString();
+    LoadLines(m_number);
+}
+
+void TDocument::LoadLines(const QString& number)
+{
+    for (const TLineTableDef& lines : m_def.lines) {
+        QStringList columns, values;
+        for (const TWorkColumn& c : lines.columns) {
+            const QString type = c.type.toUpper();
+            if (c.stored) {
+                columns << "`" + c.name + "`";
+                values << "`" + c.name + "`";
+            } else if (type.contains("NOT NULL") && !type.contains("DEFAULT") &&
+                       !type.contains("AUTO_INCREMENT")) {
+                columns << "`" + c.name + "`";
+                values << "''"; // the window fills it in
+            }
+        }
+        ExecSQL("INSERT INTO " + lines.workingTable + " (" + columns.join(", ") + ") SELECT " +
+                values.join(", ") + " FROM " + lines.table + " WHERE `" + lines.link + "`=" +
+                QuotedSQL(number) + (lines.orderBy.isEmpty() ? QString() : " ORDER BY " + lines.orderBy));
+    }
+}
+
+QString TDocument::Save()
+{
+    return DocumentStore::Save(*this);
+}
+
+void TDocument::PrepareSave()
+{
+    for (const TLineTableDef& lines : m_def.lines)
+        if (!lines.emptyMessage.isEmpty() && KwDB->GetInt(lines.keptCountSQL()) == 0)
+            throw EKwError(lines.emptyMessage);
+}
+
+void TDocument::LockAndCheck(TDocumentSave&) {}
+
+void TDocument::FillHeader(TKwFieldValues& row, const TDocumentSave&) const
+{
+    for (const TDocumentColumn& c : m_def.header)
+        if (c.role == TDocumentColumn::Input)
+            row.raw(c.name, SqlLiteral(c.kind, m_values.value(c.name)));
+}
+
+void TDocument::AfterLines(const TDocumentSave&) {}
+
+void TDocument::Saved(const TDocumentSave&) {}
+
+void TDocument::CompleteFromFile(const QJsonObject&) {}

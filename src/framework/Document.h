@@ -1,0 +1,92 @@
+#pragma once
+
+#include "db/KwFieldValues.h"
+#include "framework/DocumentDef.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class TDocument;
+namespace DocumentStore {
+QString Save(TDocument& document);
+}
+
+// What one save of a document knows while its transaction runs. A save that the server ends
+// with a deadlock runs again from the start, so nothing here outlives a run but the result.
+struct TDocumentSave
+{
+    QString number; // drawn for a new document once the checks passed
+    bool isNew = true;
+    TStoredDocument stored; // a changed document as it was stored, read under its lock
+    QVariantMap extra;      // what a document's hooks hand each other within one run
+};
+
+// One document of a kind being entered or changed: its header values by column name and its
+// lines in the working tables of its kind (temporary tables of the session), loaded, checked
+// and saved through the one store. The entry window, the register and `tokora-admin doc` all
+// go through it; a document kind derives from it (or from TTradeDocument) and fills in the
+// hooks where it differs.
+class TDocument
+{
+public:
+    explicit TDocument(const TDocumentDef& def);
+    virtual ~TDocument();
+    TDocument(const TDocument&) = delete;
+    TDocument& operator=(const TDocument&) = delete;
+
+    const TDocumentDef& Def() const { return m_def; }
+    // The document number; empty while the document is new.
+    QString Number() const { return m_number; }
+    bool IsNew() const { return m_number.isEmpty(); }
+
+    QVariant Value(const QString& column) const { return m_values.value(column); }
+    void SetValue(const QString& column, const QVariant& value) { m_values.insert(column, value); }
+    const QVariantMap& Values() const { return m_values; }
+
+    // Creates the working tables when missing and empties them, and the header, for a new
+    // document.
+    virtual void New();
+    // Reads a stored document: the header and every line into the working tables.
+    // EKwError "Data tidak ditemukan" when there is no such document.
+    virtual void Load(const QString& number);
+    // Checks and writes the document in one transaction (DocumentStore::Save); returns its
+    // number. On any error nothing is written and the document stays as it was.
+    QString Save();
+
+    // The hooks the store runs, in this order.
+    // Before the transaction: what the document computes (amounts) and the checks of its
+    // input that need no lock (required fields, empty lines). Throws EKwError to refuse. The
+    // base refuses a line table with an empty message and no kept row.
+    virtual void PrepareSave();
+    // Inside the transaction, before the header is written: locking reads of the records the
+    // document depends on and the checks on them; may write other documents it brings along.
+    virtual void LockAndCheck(TDocumentSave& save);
+    // The header row: the base writes every input column (insert-only ones are dropped by the
+    // store when a stored document is changed); the store adds the number, the display number,
+    // the user and the posting flag unless given here.
+    virtual void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const;
+    // After the lines are written, before the stock card: flags of other documents.
+    virtual void AfterLines(const TDocumentSave& save);
+    // After the commit.
+    virtual void Saved(const TDocumentSave& save);
+
+    // A file was read into the document (DocumentFile::Read): what the program computes for
+    // its lines and header is filled in here, as the window would have done while typing.
+    virtual void CompleteFromFile(const QJsonObject& file);
+
+protected:
+    // Copies the stored lines of every line table into its working table (emptied first).
+    virtual void LoadLines(const QString& number);
+    void SetNumber(const QString& number) { m_number = number; }
+    void ClearValues() { m_values.clear(); }
+    void CreateWorkingTables();
+    void EmptyWorkingTables();
+
+private:
+    friend QString DocumentStore::Save(TDocument& document);
+    const TDocumentDef& m_def;
+    QString m_number;
+    QVariantMap m_values;
+};

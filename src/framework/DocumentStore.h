@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/DocumentDef.h"
+
+#include <QString>
+#include <functional>
+
+class TDocument;
+
+// The one store of every document: save, post, unpost and delete, each in one transaction.
+//
+// A transaction that the server ends with a deadlock (1213) or a lock wait timeout (1205) is
+// run again from its start, up to three runs in all, before the error reaches the user: two
+// workstations saving documents of the same items at once both succeed. A condition that
+// another workstation can change (posted, returned, paid, received, quantity still open) is
+// tested inside the transaction on rows read with a locking read, or by an UPDATE whose WHERE
+// holds it and whose changed-row count is checked.
+namespace DocumentStore {
+
+// Save of a new or changed document:
+//   1. the document's PrepareSave (amounts, input checks), outside the transaction;
+//   2. a changed document: its header row locked, refused when it is gone, posted, or breaks
+//      a change rule of its kind (and its kind's checkChange);
+//   3. the document's LockAndCheck;
+//   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock;
+//   5. the header: an INSERT naming its columns, or an UPDATE of the changed document's row
+//      without its number and insert-only columns;
+//   6. a changed document: its old lines and stock-card rows deleted;
+//   7. every line table written from its working table (rows without an item left out);
+//   8. the document's AfterLines; 9. the stock-card procedure when the document is posted;
+//   10. commit, then the document's Saved.
+// Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
+QString Save(TDocument& document);
+
+// Posting: the document posted again and its stock-card rows written at the end of the card.
+// Refused when it is gone or posted already.
+void Post(const TDocumentDef& def, const QString& number);
+// Unposting: under the header row's lock, refused when it is gone, unposted, or an unpost
+// rule or its kind's checkChange fails; then the flag cleared and its stock-card rows of its
+// kinds deleted.
+void Unpost(const TDocumentDef& def, const QString& number);
+// Delete: refused when it is gone or posted, or a change rule fails; its lines, stock-card
+// rows and header deleted, then its kind's afterDelete.
+void Delete(const TDocumentDef& def, const QString& number);
+
+// The header row of a stored document read with a locking read, the rules evaluated on it.
+// Throws EKwError "Data tidak ditemukan" when there is none, or the first failing rule's
+// message.
+TStoredDocument LockStored(const TDocumentDef& def, const QString& number,
+                           const QVector<TDocumentRule>& rules = {});
+
+// Runs work in one transaction; on 1213 or 1205 rolls back and runs it again from the start,
+// three runs at most. Inside an open transaction it joins it and runs once (the outer one
+// retries).
+void RunInTransaction(const std::function<void()>& work);
+// How many runs were started again since the program started (for benchmarks).
+int RetryCount();
+
+// The refusals of the store.
+extern const char* const MsgNotFound;       // "Data tidak ditemukan"
+extern const char* const MsgPostedNoChange; // "Data sudah diposting, tidak bisa diubah"
+extern const char* const MsgPostedNoDelete; // "Data sudah diposting, tidak bisa dihapus"
+extern const char* const MsgAlreadyPosted;  // "Data sudah diposting"
+extern const char* const MsgNotPosted;      // "Data belum diposting"
+
+} // namespace DocumentStore

@@ -1,0 +1,134 @@
+#include "framework/ui/TKwOptionPanel.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const OpenCaption = "Klik untuk menyembunyikan/menampilkan pilihan >>>";
+
+QDateEdit* datePicker(QWidget* parent, const QString& name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat("dd MMMM yyyy");
+    d->setCalendarPopup(true);
+    return d;
+}
+} // namespace
+
+QToolButton* MakeOptionButton(QWidget* parent, QAction* action, const QString& name,
+                              Qt::ToolButtonStyle style)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setDefaultAction(action);
+    b->setToolButtonStyle(style);
+    b->setAutoRaise(false);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+// --- roll-out panel -------------------------------------------------------------------------------------
+
+TKwOptionPanel::TKwOptionPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("pnlOption");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(4);
+    m_caption = new QLabel(QString::fromUtf8(OpenCaption), this);
+    m_caption->setObjectName("lblOptionCaption");
+    m_caption->setWordWrap(true);
+    m_caption->setCursor(Qt::PointingHandCursor);
+    m_caption->setFrameShape(QFrame::StyledPanel);
+    m_caption->setToolTip(m_caption->text());
+    m_caption->installEventFilter(this);
+    outer->addWidget(m_caption);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName("pnlOptContent");
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->addStretch();
+    outer->addWidget(m_content, 1);
+    SetOpen(true);
+}
+
+void TKwOptionPanel::AddToContent(QWidget* widget)
+{
+    m_contentLayout->insertWidget(m_contentLayout->count() - 1, widget);
+}
+
+void TKwOptionPanel::SetOpen(bool open)
+{
+    const bool changed = open != m_open;
+    m_open = open;
+    m_content->setVisible(open);
+    setFixedWidth(open ? OpenWidth : ClosedWidth);
+    m_caption->setText(open ? QString::fromUtf8(OpenCaption) : QStringLiteral(">"));
+    if (changed)
+        emit openChanged(open);
+}
+
+bool TKwOptionPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_caption && event->type() == QEvent::MouseButtonRelease) {
+        SetOpen(!m_open);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- period block ---------------------------------------------------------------------------------------
+
+TKwPeriodPanel::TKwPeriodPanel(const TKwPeriodActions& actions, QWidget* parent) : QWidget(parent)
+{
+    setObjectName("pnlOptTanggal");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    dtp1 = datePicker(this, "dtp1");
+    dtp2 = datePicker(this, "dtp2");
+    lblDari = new QLabel("Dari", this);
+    lblSampai = new QLabel("Sampai", this);
+    lblDari->setBuddy(dtp1);
+    lblSampai->setBuddy(dtp2);
+    const int dateSpan = actions.filter ? 3 : 4;
+    grid->addWidget(lblDari, 0, 0, 1, dateSpan);
+    grid->addWidget(dtp1, 1, 0, 1, dateSpan);
+    grid->addWidget(lblSampai, 2, 0, 1, dateSpan);
+    grid->addWidget(dtp2, 3, 0, 1, dateSpan);
+    if (actions.filter) {
+        btnFilter = MakeOptionButton(this, actions.filter, "btnFilter", Qt::ToolButtonTextUnderIcon);
+        btnFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        btnFilter->setFixedWidth(52);
+        grid->addWidget(btnFilter, 0, 3, 4, 1);
+    }
+    btnPrevMonth = MakeOptionButton(this, actions.prevMonth, "btnPrevMonth", Qt::ToolButtonIconOnly);
+    btnThisMonth = MakeOptionButton(this, actions.thisMonth, "btnThisMonth");
+    btnNextMonth = MakeOptionButton(this, actions.nextMonth, "btnNextMonth", Qt::ToolButtonIconOnly);
+    btnPrevDay = MakeOptionButton(this, actions.prevDay, "btnPrevDay", Qt::ToolButtonIconOnly);
+    btnToday = MakeOptionButton(this, actions.today, "btnToday");
+    btnNextDay = MakeOptionButton(this, actions.nextDay, "btnNextDay", Qt::ToolButtonIconOnly);
+    grid->addWidget(btnPrevMonth, 4, 0);
+    grid->addWidget(btnThisMonth, 4, 1, 1, 2);
+    grid->addWidget(btnNextMonth, 4, 3);
+    grid->addWidget(btnPrevDay, 5, 0);
+    grid->addWidget(btnToday, 5, 1, 1, 2);
+    grid->addWidget(btnNextDay, 5, 3);
+}
+
+TRegisterPeriod TKwPeriodPanel::Period() const
+{
+    return {dtp1->date(), dtp2->date()};
+}
+
+void TKwPeriodPanel::SetPeriod(const TRegisterPeriod& period)
+{
+    dtp1->setDate(period.from);
+    dtp2->setDate(period.to);
+}

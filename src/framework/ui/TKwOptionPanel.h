@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/RegisterPeriod.h"
+
+#include <QWidget>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// The roll-out option panel at the left of the registers and the report windows: a caption
+// that opens and closes the panel when clicked (265 pixels wide open, 22 closed) above the
+// panel's content, into which the window puts its period, buttons and filters from the top.
+class TKwOptionPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static const int OpenWidth = 265;
+    static const int ClosedWidth = 22;
+
+    explicit TKwOptionPanel(QWidget* parent = nullptr);
+
+    QLabel* Caption() const { return m_caption; }
+    QWidget* Content() const { return m_content; }
+    // The content's column; windows add their panels to it (a stretch closes it at the bottom).
+    void AddToContent(QWidget* widget);
+
+    void SetOpen(bool open);
+    bool IsOpen() const { return m_open; }
+
+signals:
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_caption = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    bool m_open = true;
+};
+
+// The actions of the period block; `filter` may be null (report windows have no Filter button).
+struct TKwPeriodActions
+{
+    QAction* prevMonth = nullptr;
+    QAction* thisMonth = nullptr;
+    QAction* nextMonth = nullptr;
+    QAction* prevDay = nullptr;
+    QAction* today = nullptr;
+    QAction* nextDay = nullptr;
+    QAction* filter = nullptr;
+};
+
+// The period block of an option panel: "Dari" and "Sampai" with their date pickers (long date
+// format), the Filter button at their right when there is one, and under them a row of buttons
+// moving the period by month and a row moving it by day.
+class TKwPeriodPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    TKwPeriodPanel(const TKwPeriodActions& actions, QWidget* parent = nullptr);
+
+    TRegisterPeriod Period() const;
+    void SetPeriod(const TRegisterPeriod& period);
+
+    QLabel* lblDari = nullptr;
+    QLabel* lblSampai = nullptr;
+    QDateEdit* dtp1 = nullptr;
+    QDateEdit* dtp2 = nullptr;
+    QToolButton* btnFilter = nullptr; // null without a filter action
+    QToolButton* btnPrevMonth = nullptr;
+    QToolButton* btnThisMonth = nullptr;
+    QToolButton* btnNextMonth = nullptr;
+    QToolButton* btnPrevDay = nullptr;
+    QToolButton* btnToday = nullptr;
+    QToolButton* btnNextDay = nullptr;
+};
+
+// A button of an option panel showing its action (its caption, icon, enabled and visible state).
+QToolButton* MakeOptionButton(QWidget* parent, QAction* action, const QString& name,
+                              Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon);

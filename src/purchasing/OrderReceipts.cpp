@@ -1,0 +1,44 @@
+#include "purchasing/OrderReceipts.h"
+
+#include "db/KwDBModule.h"
+#include "util/KwFunctions.h"
+
+namespace OrderReceipts {
+
+QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item)
+{
+    return "(" + qty + ")*(CASE WHEN " + unit +
+           "=(SELECT bb.idsatuan FROM barang bb WHERE bb.kodebarang=" + item +
+           ") THEN 1 ELSE COALESCE((SELECT MAX(bk.jumlahkonv*bk.jumlahasli) FROM barang_satuan bk WHERE "
+           "bk.kodebarang=" +
+           item + " AND bk.idsatuan_konv=" + unit + "),1) END)";
+}
+
+QString ReceivedBaseSQL(const QString& noorder, const QString& item, const QString& leftOutReceipt)
+{
+    return "COALESCE((SELECT SUM(" + BaseQtySQL("rd.qty", "rd.idsatuan", "rd.kodebarang") +
+           ") FROM terimadetail rd JOIN terima rt ON rt.nofaktur=rd.nofaktur WHERE rt.noorder=" + noorder +
+           " AND rd.kodebarang=" + item +
+           (leftOutReceipt.isEmpty() ? QString() : " AND rt.nofaktur<>" + QuotedSQL(leftOutReceipt)) + "),0)";
+}
+
+QString OutstandingSQL(const QString& leftOutReceipt, const QString& line)
+{
+    const QString l = line + ".";
+    const QString ordered = BaseQtySQL(l + "qty", l + "idsatuan", l + "kodebarang");
+    return "ROUND((" + ordered + "-" + ReceivedBaseSQL(l + "noorder", l + "kodebarang", leftOutReceipt) +
+           ")/" + BaseQtySQL("1", l + "idsatuan", l + "kodebarang") + ",4)";
+}
+
+void UpdateFlags(const QString& noorder)
+{
+    const QString no = QuotedSQL(noorder);
+    const QString anyReceipt = "EXISTS(SELECT 1 FROM terima t WHERE t.noorder=" + no + ")";
+    const QString shortLine = "EXISTS(SELECT 1 FROM orderbelidetail od WHERE od.noorder=" + no + " AND " +
+                              BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") + ">" +
+                              ReceivedBaseSQL("od.noorder", "od.kodebarang") + ")";
+    ExecSQL("UPDATE orderbeli SET diterimasebagian=IF(" + anyReceipt + ",1,0), diterimapenuh=IF(" +
+            anyReceipt + " AND NOT " + shortLine + ",1,0) WHERE noorder=" + no);
+}
+
+} // namespace OrderReceipts

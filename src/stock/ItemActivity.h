@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/RegisterPeriod.h"
+#include "util/Decimal.h"
+
+#include <QString>
+
+// One item's movements: every document line that moved it in a period, over the eleven kinds
+// of document that move stock, newest first. Quantities are as entered on the line, in the
+// line's unit; the kind label tells the direction ("Mutasi Asal" out of the source warehouse,
+// "Mutasi Tujuan" into the destination). Posted and unposted documents are both listed.
+namespace ItemActivity {
+
+// Columns: jenistransaksi (the kind label), kodetransaksi, kodebarang, tanggal, idgudang,
+// asalgudang, posting, qty, idsatuan, satuan, namabarang, tipe, merk. An empty item code
+// matches no line.
+QString SQL(const QString& kodebarang, const TRegisterPeriod& period);
+
+// The item's whole stock on the card, over all warehouses and all time, in its base unit
+// (0 for items outside the group "Stok").
+Decimal TotalStock(const QString& kodebarang);
+
+// The template of the printed list and the alias its rows go under.
+QString TemplateName();
+QString Alias();
+
+} // namespace ItemActivity

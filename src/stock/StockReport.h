@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/RegisterPeriod.h"
+
+#include <QString>
+#include <QVariant>
+
+// The optional filters of the stock reports: a null value leaves the report unfiltered.
+// Warehouse, brand, type, item and category narrow the stock per date; the supplier narrows
+// the purchase orders against their receipts.
+struct TStockReportFilter
+{
+    QVariant idgudang;
+    QVariant idmerk;
+    QVariant idtipe;
+    QVariant kodebarang;
+    QVariant idkategori;
+    QVariant idsupplier;
+};
+
+// The four stock reports of "Laporan Stok Barang": what each is called, its template in the
+// report folder, the dates it uses and its SQL. Every report's rows go to the template under
+// the alias "LaporanStok".
+namespace StockReport {
+
+enum NStockReport
+{
+    srStokPertanggal = 0, // stock of every stock item per warehouse on a date
+    srPOvsDiterima = 1,   // purchase order lines against what was received of them
+    srPOvsStokTarget = 2, // purchase order lines beside the items' target stock
+    srStokMinimum = 3,    // purchase order lines beside the items' minimum stock
+};
+const int Count = 4;
+
+QString Alias();
+// The caption in the report menu ("Laporan Stok Pertanggal").
+QString Caption(int report);
+// The template's file name in the report folder ("LapStokPertanggal.fr3").
+QString TemplateName(int report);
+// False for the stock per date, which reads only the end date.
+bool UsesStartDate(int report);
+
+// The report's SQL for the period. Stock per date sums the stock card up to the end of the
+// period's last day, one row per item and warehouse (an item without a warehouse once, at 0),
+// in the item's base unit. Purchase orders against receipts give one row per order line with
+// what all receipts of that order took of its item (in the order line's unit) and the line's
+// latest receipt. Raises EKwError "Laporan belum dipilih" for a number outside 0 to 3.
+QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter& filter = {});
+
+} // namespace StockReport

@@ -1,0 +1,205 @@
+#include "StockFixture.h"
+#include "TestDatabase.h"
+#include "TestServer.h"
+#include "db/KwDataset.h"
+#include "stock/ItemActivity.h"
+#include "stock/StockReport.h"
+#include "util/KwExceptions.h"
+
+#include <QtTest>
+
+namespace {
+
+// The rows of a query as "a|b|c" lines of the named columns (DECIMALs without trailing zeros).
+QStringList rows(const QString& sql, const QStringList& columns)
+{
+    const auto ds = OpenROQuery(sql);
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        QStringList values;
+        for (const QString& c : columns) {
+            const QVariant raw = (*ds)[c].value();
+            QString v =
+                raw.type() == QVariant::Date ? raw.toDate().toString(Qt::ISODate) : (*ds)[c].asString();
+            if (QRegularExpression("^-?\\d+\\.\\d+$").match(v).hasMatch()) {
+                while (v.endsWith('0'))
+                    v.chop(1);
+                if (v.endsWith('.'))
+                    v.chop(1);
+            }
+            values << v;
+        }
+        out << values.join('|');
+    }
+    return out;
+}
+
+TRegisterPeriod march()
+{
+    return {QDate(2026, 3, 1), QDate(2026, 3, 31)};
+}
+
+TRegisterPeriod day(const QDate& d)
+{
+    return {d, d};
+}
+
+const QStringList StockColumns = {"kodebarang", "asalgudang", "total_stok", "satuan"};
+
+} // namespace
+
+// The stock reports and one item's movements, on rows written straight into the tables.
+class TestStockReport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+private slots:
+    void initTestCase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        m_db = std::make_unique<TestDatabase>("stockreport", TestDatabase::ProgramSchema);
+        StockFixture::fill();
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    // The card summed up to the end of the chosen day, whatever the card's own order; closed,
+    // non-stock and service items never appear; an item kept nowhere appears once at 0.
+    void stockPerDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("before any movement")
+            << QDate(2026, 1, 31)
+            << QStringList{"B003||0|Kilogram", "B001|Gudang Utama|0|Kilogram", "B002|Gudang Utama|0|Pcs",
+                           "B001|Toko Depan|0|Kilogram"};
+        QTest::newRow("later rows ignored, the day's last hour counted")
+            << QDate(2026, 3, 15)
+            << QStringList{"B003||0|Kilogram", "B001|Gudang Utama|40|Kilogram", "B002|Gudang Utama|60|Pcs",
+                           "B001|Toko Depan|12|Kilogram"};
+        QTest::newRow("everything") << QDate(2026, 12, 31)
+                                    << QStringList{"B003||0|Kilogram", "B001|Gudang Utama|35|Kilogram",
+                                                   "B002|Gudang Utama|60|Pcs", "B001|Toko Depan|12|Kilogram"};
+    }
+    void stockPerDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QStringList, expected);
+        // the start date plays no part
+        const QString sql = StockReport::SQL(StockReport::srStokPertanggal, {QDate(2030, 1, 1), date});
+        QCOMPARE(rows(sql, StockColumns), expected);
+        QCOMPARE(rows(sql, {"pertanggal"}).value(0), date.toString("yyyy-MM-dd"));
+    }
+
+    void stockPerDateFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("warehouse") << "gudang"
+                                   << "2" << QStringList{"B001"};
+        QTest::newRow("brand") << "merk"
+                               << "1" << QStringList{"B003", "B001", "B001"};
+        QTest::newRow("type") << "tipe"
+                              << "2" << QStringList{"B003", "B002"};
+        QTest::newRow("item") << "barang"
+                              << "B002" << QStringList{"B002"};
+        QTest::newRow("category") << "kategori"
+                                  << "2" << QStringList{"B002"};
+        QTest::newRow("quote in a value") << "barang"
+                                          << "B0' or '1'='1" << QStringList{};
+    }
+    void stockPerDateFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, value);
+        QFETCH(QStringList, codes);
+        TStockReportFilter f;
+        (filter == "gudang"   ? f.idgudang
+         : filter == "merk"   ? f.idmerk
+         : filter == "tipe"   ? f.idtipe
+         : filter == "barang" ? f.kodebarang
+                              : f.idkategori) = value;
+        QCOMPARE(rows(StockReport::SQL(0, march(), f), {"kodebarang"}), codes);
+    }
+
+    // Each order line is one row with what its own order received of it, in the line's unit.
+    void ordersAgainstReceipts()
+    {
+        const QStringList columns = {"noorder",      "kodebarang",       "qtyOrder",    "satuan",
+                                     "qtyDiterima",  "qtyBelumDiterima", "noterima",    "tanggalterima",
+                                     "gudangterima", "namabarangterima", "namasupplier"};
+        QCOMPARE(rows(StockReport::SQL(1, march()), columns),
+                 QStringList(
+                     {"PO1|B001|10|Box|6|4|RI2|2026-03-08|Toko Depan|Beras Pandan Wangi|PT Sumber Rejeki",
+                      "PO1|B002|24|Pcs|10|14|RI1|2026-03-05|Gudang Utama|Minyak Goreng 2L|PT Sumber Rejeki",
+                      "PO2|B001|5|Kilogram|0|5|||||CV Maju Jaya"}));
+        TStockReportFilter bySupplier;
+        bySupplier.idsupplier = 2;
+        QCOMPARE(rows(StockReport::SQL(1, march(), bySupplier), {"noorder", "qtyBelumDiterima"}),
+                 QStringList{"PO2|5"});
+    }
+
+    void ordersBesideTargetAndMinimum()
+    {
+        QCOMPARE(
+            rows(StockReport::SQL(2, march()), {"noorder", "kodebarang", "qty", "stoktarget", "totalstok"}),
+            QStringList({"PO1|B001|10|100|47", "PO1|B002|24|50|60", "PO2|B001|5|100|47"}));
+        QCOMPARE(rows(StockReport::SQL(3, {QDate(2026, 4, 1), QDate(2026, 4, 30)}),
+                      {"noorder", "kodebarang", "stokminimum", "satuan", "satuandasar"}),
+                 QStringList{"PO3|B002|10|Pcs|Pcs"});
+    }
+
+    void unknownReportIsRefused()
+    {
+        try {
+            StockReport::SQL(4, march());
+            QFAIL("no error");
+        } catch (const EKwError& e) {
+            QCOMPARE(e.message(), QString("Laporan belum dipilih"));
+        }
+    }
+
+    // Every kind of document that moved the item, newest first, both ends of the period included.
+    void itemActivity()
+    {
+        const QStringList got =
+            rows(ItemActivity::SQL("B002", march()),
+                 {"tanggal", "jenistransaksi", "kodetransaksi", "asalgudang", "qty", "satuan", "posting"});
+        QCOMPARE(got.size(), 13);
+        QCOMPARE(got.first(), QString("2026-03-31|Barang Keluar|K2|Toko Depan|5|Pcs|1"));
+        QCOMPARE(got.last(), QString("2026-03-03|Barang Keluar|K1|Gudang Utama|2|Pcs|1"));
+        const QStringList expectedSet = {"2026-03-17|Penukaran ke Pelanggan|PP2|Gudang Utama|1|Pcs|1",
+                                         "2026-03-16|Pengembalian dari Pelanggan|PP2|Gudang BS|1|Pcs|1",
+                                         "2026-03-14|Penukaran dari Supplier|PS1|Gudang Utama|1|Pcs|1",
+                                         "2026-03-12|Pengembalian dari Pelanggan|PP1|Gudang BS|1|Pcs|1",
+                                         "2026-03-11|Pengembalian ke Supplier|PS1|Gudang BS|1|Pcs|1",
+                                         "2026-03-10|Retur terima|RB1|Gudang Utama|2|Pcs|1",
+                                         "2026-03-09|Retur keluar|RJ1|Gudang Utama|1|Pcs|1",
+                                         "2026-03-07|Mutasi Asal|MS1|Gudang Utama|3|Pcs|0",
+                                         "2026-03-07|Mutasi Tujuan|MS1|Toko Depan|3|Pcs|0",
+                                         "2026-03-06|Penyesuaian|ST1|Gudang Utama|-1|Pcs|1",
+                                         "2026-03-05|Penerimaan|RI1|Gudang Utama|10|Pcs|1"};
+        for (const QString& row : expectedSet)
+            QVERIFY2(got.contains(row), qPrintable(row + " missing from\n" + got.join('\n')));
+        // dates never go up
+        for (int i = 1; i < got.size(); ++i)
+            QVERIFY(got[i - 1].left(10) >= got[i].left(10));
+        // the exchange whose replacement is not recorded gives only its return
+        QCOMPARE(got.filter("|PP1|").size(), 1);
+        QVERIFY(rows(ItemActivity::SQL("", march()), {"kodetransaksi"}).isEmpty());
+        QCOMPARE(rows(ItemActivity::SQL("B002", day(QDate(2026, 4, 1))), {"kodetransaksi"}),
+                 QStringList{"K3"});
+    }
+
+    void totalStockIsTheWholeCard()
+    {
+        QCOMPARE(ItemActivity::TotalStock("B002"), Decimal::fromString("60"));
+        QCOMPARE(ItemActivity::TotalStock("B001"), Decimal::fromString("47"));
+        QCOMPARE(ItemActivity::TotalStock("N001"), Decimal::fromString("0")); // no stock outside "Stok"
+        QCOMPARE(ItemActivity::TotalStock("TIDAKADA"), Decimal::fromString("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockReport)
+#include "tst_stockreport.moc"

@@ -1,0 +1,344 @@
+#include "../StockFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "TestServer.h"
+
+#include "access/TUser.h"
+#include "app/ui/MenuWindows.h"
+#include "app/ui/TKwMdiArea.h"
+#include "app/ui/TfrmMenuUtama.h"
+#include "db/KwDataset.h"
+#include "db/TypeUnit.h"
+#include "framework/ui/TKwOptionPanel.h"
+#include "framework/ui/TKwRollOut.h"
+#include "framework/ui/TfrmData.h"
+#include "printing/ui/KwReportDesignerWindow.h"
+#include "printing/ui/KwReportPreview.h"
+#include "printing/ui/KwReports.h"
+#include "stock/ui/TfrmLaporanStok.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const int MenuLaporanStok = 25;
+
+// Runs `answer` on the modal window or popup menu that the next step opens.
+void whenModalOpens(const std::function<void(QWidget*)>& answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer]() {
+        QWidget* modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
+}
+
+// A key to a control as the user reaches it: the control takes the focus, then the key.
+void press(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+}
+
+// Types into a picker's search box (where it starts) and chooses with Enter.
+void pickByTyping(QWidget* modal, const QString& text)
+{
+    auto* picker = qobject_cast<TfrmData*>(modal);
+    QVERIFY(picker);
+    QApplication::setActiveWindow(modal);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget*>(picker->edtKeyword));
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier);
+}
+
+void closeDesigners()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<TKwReportDesignerWindow*>(w))
+            d->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList column(TKwDataset* ds, const QString& name)
+{
+    QStringList values;
+    const int f = ds->fieldIndex(name);
+    for (int i = 0; i < ds->recordCount(); ++i)
+        values << ds->valueAt(i, f).toString();
+    return values;
+}
+
+} // namespace
+
+// The stock report window as a clerk works it: opened from the menu, a report chosen, the
+// date set with the period buttons, filters ticked and picked, previewed inside the window.
+class TestLaporanStok : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TfrmMenuUtama> m_main;
+
+    TfrmLaporanStok* open()
+    {
+        m_main->action("_LaporanStok")->trigger();
+        for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<TfrmLaporanStok*>(sub->widget()))
+                return w;
+        return nullptr;
+    }
+
+    void setRights(THakSet rights)
+    {
+        TUser.IdUser = 1;
+        TUser.Nama = "Tester";
+        TUser.Akses[MenuLaporanStok] = rights;
+        m_main->SetLogin(true);
+    }
+
+    // Chooses a report from "Pilih Laporan" with the keyboard: Space opens the menu, Down
+    // moves to the entry, Enter chooses it.
+    void chooseReport(TfrmLaporanStok* w, int number)
+    {
+        whenModalOpens([number](QWidget* menu) {
+            QVERIFY(qobject_cast<QMenu*>(menu));
+            for (int i = 0; i <= number; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        press(w->btnPilihan, Qt::Key_Space);
+        QTRY_COMPARE(w->Laporan(), number);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QLocale::setDefault(QLocale::c());
+        m_db = std::make_unique<TestDatabase>("laporanstok", TestDatabase::ProgramSchema);
+        StockFixture::fill();
+        SetAppDirs(qEnvironmentVariable("TOKORA_SOURCE_DIR"));
+        Company[cpNama] = "Toko Sinar";
+        SetPeriodToday(QDate(2026, 3, 15));
+        RegisterMenuWindows();
+        m_main = std::make_unique<TfrmMenuUtama>();
+        m_main->SetStartSequenceEnabled(false);
+        m_main->show();
+    }
+    void cleanupTestCase()
+    {
+        closeDesigners();
+        m_main.reset();
+        m_db.reset();
+    }
+    void init()
+    {
+        setRights({haStatus, haCetak});
+        QApplication::setActiveWindow(m_main.get());
+    }
+    void cleanup()
+    {
+        for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList())
+            sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void opensOnTheStockPerDate()
+    {
+        TfrmLaporanStok* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->Laporan(), 0);
+        QVERIFY(w->pnlTitle->text().contains("Laporan Stok Barang :: Laporan Stok Pertanggal"));
+        QVERIFY(!w->dtp1->isVisible());
+        QVERIFY(w->dtp2->isVisible());
+        QVERIFY(w->pnlSortir->isVisible());
+        QVERIFY(!w->pnlSortirSupplier->isVisible());
+        QCOMPARE(w->Period(), (TRegisterPeriod{QDate(2026, 3, 1), QDate(2026, 3, 31)}));
+        QCOMPARE(w->pnlOption->width(), TKwOptionPanel::OpenWidth);
+        QCOMPARE(w->pmLaporan->actions().size(), 4);
+    }
+
+    // The stock on the chosen day: "Hari Ini" sets both dates, Ctrl+P previews in the window;
+    // Esc closes the preview, a second Esc the window.
+    void previewOfTheStockOnADay()
+    {
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        QCOMPARE(w->dtp2->date(), QDate(2026, 3, 15));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(w->PreviewShown());
+        QCOMPARE(w->Report->PreviewWidget()->pageCount(), 1);
+        QCOMPARE(column(w->qryLap, "kodebarang"), QStringList({"B003", "B001", "B002", "B001"}));
+        QCOMPARE(column(w->qryLap, "total_stok").mid(1), QStringList({"40.0000", "60.0000", "12.0000"}));
+        QVERIFY(!w->lblPetunjuk->isVisible());
+        QVERIFY(w->_Cetak->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+
+        QPointer<TfrmLaporanStok> guard(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(guard && !w->PreviewShown());
+        QVERIFY(w->lblPetunjuk->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
+
+    // "Bulan Ini" and the day buttons move the dates only; an open preview stays as it is.
+    void periodButtonsDoNotPrepareAgain()
+    {
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        press(w->btnCetak, Qt::Key_Space);
+        TKwReportPreview* preview = w->Report->PreviewWidget();
+        QVERIFY(preview);
+        const QString sql = w->qryLap->sql();
+        press(w->pnlOptTanggal->btnPrevMonth, Qt::Key_Space);
+        QCOMPARE(w->Period(), (TRegisterPeriod{QDate(2026, 2, 1), QDate(2026, 2, 28)}));
+        press(w->pnlOptTanggal->btnThisMonth, Qt::Key_Space);
+        QCOMPARE(w->Period(), (TRegisterPeriod{QDate(2026, 3, 1), QDate(2026, 3, 31)}));
+        QCOMPARE(w->Report->PreviewWidget(), preview);
+        QCOMPARE(w->qryLap->sql(), sql);
+    }
+
+    // A ticked filter opens its picker; an empty one stops the preview with its caption.
+    void filterTickedAndPicked()
+    {
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        QVERIFY(!w->fGudang.btn->isEnabled());
+        press(w->fGudang.chk, Qt::Key_Space);
+        QVERIFY(w->fGudang.btn->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(messages.last(), QString("Gudang harus diisi"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->fGudang.btn));
+        QVERIFY(!w->PreviewShown());
+        QVERIFY(w->_Cetak->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+
+        whenModalOpens([](QWidget* modal) { pickByTyping(modal, "Toko"); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QApplication::setActiveWindow(m_main.get()); // the picker has closed
+        QCOMPARE(w->fGudang.edt->text(), QString("Toko Depan"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->fGudang.btn));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(column(w->qryLap, "asalgudang"), QStringList{"Toko Depan"});
+
+        // unticking takes the filter away again
+        press(w->fGudang.chk, Qt::Key_Space);
+        QVERIFY(!w->fGudang.btn->isEnabled());
+        QVERIFY(w->fGudang.edt->text().isEmpty());
+        press(w->fBarang.chk, Qt::Key_Space);
+        whenModalOpens([](QWidget* modal) { pickByTyping(modal, "Minyak"); });
+        press(w->fBarang.btn, Qt::Key_Space);
+        QCOMPARE(w->fBarang.edt->text(), QString("Minyak Goreng 2L"));
+        press(w->btnCetak, Qt::Key_Space);
+        QCOMPARE(column(w->qryLap, "kodebarang"), QStringList{"B002"});
+    }
+
+    // Orders against receipts: the supplier's own filter shows, both dates count, and the
+    // order nothing arrived for is there.
+    void ordersAgainstReceiptsBySupplier()
+    {
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        chooseReport(w, 1);
+        QVERIFY(w->pnlTitle->text().contains(":: Laporan Purchasing Order dan Penerimaan Barang"));
+        QVERIFY(w->dtp1->isVisible());
+        QVERIFY(!w->pnlSortir->isVisible());
+        QVERIFY(w->pnlSortirSupplier->isVisible());
+        press(w->btnCetak, Qt::Key_Space);
+        QCOMPARE(column(w->qryLap, "noorder"), QStringList({"PO1", "PO1", "PO2"}));
+        press(w->fSupplier.chk, Qt::Key_Space);
+        whenModalOpens([](QWidget* modal) { pickByTyping(modal, "Maju"); });
+        press(w->fSupplier.btn, Qt::Key_Space);
+        press(w->btnCetak, Qt::Key_Space);
+        QCOMPARE(column(w->qryLap, "noorder"), QStringList{"PO2"});
+        QCOMPARE(column(w->qryLap, "qtyBelumDiterima"), QStringList{"5.0000"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void emptyResultAndFailuresLeaveThePreviewButtonUsable()
+    {
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        chooseReport(w, 3);
+        press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space); // April 2026: PO3 only
+        press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space); // May 2026: nothing
+        press(w->btnCetak, Qt::Key_Space);
+        QCOMPARE(messages.texts(), QStringList{"Data tidak ditemukan"});
+        QVERIFY(!w->PreviewShown());
+        QVERIFY(w->_Cetak->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+
+        messages.clear();
+        press(w->pnlOptTanggal->btnPrevMonth, Qt::Key_Space);
+        const QString savedDir = ReportDir;
+        QTemporaryDir empty;
+        ReportDir = empty.path() + "/"; // the template is missing
+        w->PilihLaporan(3);
+        press(w->btnCetak, Qt::Key_Space);
+        ReportDir = savedDir;
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.last().contains("LapStokBarangvsStokMinimum.fr3"), qPrintable(messages.last()));
+        QVERIFY(!w->PreviewShown());
+        QVERIFY(w->_Cetak->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void layoutOpensTheDesignerOnTheTemplate()
+    {
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        chooseReport(w, 2);
+        press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space); // May 2026: no order, the designer opens all the same
+        press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space);
+        press(w->btnLayout, Qt::Key_Space);
+        TKwReportDesignerWindow* designer = w->Report->DesignerWindow();
+        QVERIFY(designer);
+        QVERIFY(designer->fileName().endsWith("report/LapPOvsStokBarang.fr3"));
+        QVERIFY(messages.shown.isEmpty());
+        closeDesigners();
+    }
+
+    void rightsGateTheWindowAndItsPrinting()
+    {
+        ScriptedMessages messages;
+        setRights({haStatus});
+        TfrmLaporanStok* w = open();
+        QVERIFY(w);
+        QVERIFY(!w->_Cetak->isEnabled());
+        QVERIFY(!w->_Layout->isEnabled());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        setRights(THakSet{});
+        QVERIFY(!m_main->action("_LaporanStok")->isEnabled());
+        m_main->ExecuteAction("_LaporanStok");
+        QCOMPARE(messages.last(), QString("Anda tidak diperkenankan mengakses menu ini"));
+        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLaporanStok)
+#include "tst_laporanstok.moc"
