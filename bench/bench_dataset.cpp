@@ -1,9 +1,12 @@
 // Times the dataset and a list window over 100,000 rows against the bare query on the same
-// server. Run with the variables of scripts/test.sh (TOKORA_TEST_HOST/PORT/USER/PASSWORD),
-// for example: scripts/testdb.sh start DIR, then build/bench/bench_dataset.
+// server: opening, the search (the rows found among those read are shown at once; the list is
+// re-read in the background), sorting and filtering. Run with the variables of scripts/test.sh
+// (TOKORA_TEST_HOST/PORT/USER/PASSWORD), for example: scripts/testdb.sh start DIR, then
+// build/bench/bench_dataset.
 #include "TestServer.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
+#include "db/KwDatasetReader.h"
 #include "framework/ui/TfrmData.h"
 
 #include <QApplication>
@@ -11,10 +14,69 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 const int Rows = 100000;
+const int Rounds = 5;
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// The longest time the window thread did not get to its event loop, measured by a 5 ms ticker.
+struct StallMeter
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    StallMeter()
+    {
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { note(); });
+        clock.start();
+        ticker.start();
+    }
+    void note()
+    {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+};
+
+// Runs the event loop until the window's list has its rows (a background read ended).
+void waitForRows(TfrmData& w)
+{
+    while (w.qryDaftar->isReading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Starts a step from the event loop, as a key or a menu does, and waits for the rows; the
+// longest stall of the window thread meanwhile goes to `stall`.
+double timedInLoop(TfrmData& w, const std::function<void()>& step, double& stall)
+{
+    QElapsedTimer t;
+    t.start();
+    StallMeter meter;
+    QTimer::singleShot(0, [&] {
+        meter.note();
+        step();
+        meter.note();
+    });
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForRows(w);
+    const double ms = t.nsecsElapsed() / 1e6;
+    meter.note();
+    stall = double(meter.longest);
+    return ms;
+}
 
 double bareQuery(const QString& sql)
 {
@@ -84,34 +146,73 @@ int main(int argc, char** argv)
                     " FROM seq_1_to_%1")
                 .arg(Rows));
         const QString sql = "select * from barang";
+        KwDatasetReader::SetEnabled(true);
 
-        std::printf("Rows: %d\n", Rows);
-        const double bare = bareQuery(sql);
-        print("bare query (read every value)", bare, bare);
+        // Rounds interleave the bare query and each step so that a busy machine slows all
+        // of them alike; the medians are compared.
+        QVector<double> bare, open, openTexts, refresh, windowOpen, searchShown, searchDone, syncSearch;
+        QVector<double> openStall, searchStall;
+        int found = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            bare << bareQuery(sql);
+            {
+                TKwDataset ds;
+                ds.setSQL(sql);
+                open << timed([&] { ds.open(); });
+            }
+            TKwDataset ds;
+            ds.setKeepSearchTexts(true);
+            ds.setSQL(sql);
+            openTexts << timed([&] { ds.open(); });
+            refresh << timed([&] { RefreshData(&ds, 0); });
+
+            TfrmBench w(sql);
+            w.resize(1000, 700);
+            w.show();
+            double stall = 0;
+            windowOpen << timedInLoop(
+                w, [&] { w.MenuWindowCreated(); }, stall);
+            openStall << stall;
+            w.edtKeyword->setText("nomor 4242");
+            double shown = 0;
+            searchDone << timedInLoop(
+                w, [&] { shown = timed([&] { w.RunSearch(); }); }, stall);
+            searchStall << stall;
+            searchShown << shown;
+            found = w.qryDaftar->recordCount();
+            w.edtKeyword->clear();
+            w.RunSearch();
+            waitForRows(w);
+            w.SetBackgroundReading(false);
+            w.edtKeyword->setText("nomor 4242");
+            syncSearch << timed([&] { w.RunSearch(); });
+        }
+        const double b = median(bare);
+        std::printf("Rows: %d, rounds: %d (medians)\n", Rows, Rounds);
+        print("bare query (read every value)", b, b);
+        print("dataset open", median(open), b);
+        print("dataset open with search texts", median(openTexts), b);
+        print("dataset refresh keeping the row", median(refresh), b);
+        print("list window open (rows in)", median(windowOpen), b);
+        print("list window search: rows found shown", median(searchShown), b);
+        print("list window search: re-read done", median(searchDone), b);
+        print("list window search, read synchronously", median(syncSearch), b);
+        std::printf("longest stall of the window thread: open %.0f ms, search %.0f ms\n", median(openStall),
+                    median(searchStall));
+        std::printf("   rows found: %d\n", found);
 
         TKwDataset ds;
         ds.setSQL(sql);
-        print("dataset open", timed([&] { ds.open(); }), bare);
+        ds.open();
         SetFieldFormats(&ds);
-        print("dataset refresh keeping the row", timed([&] { RefreshData(&ds, 0); }), bare);
-        print("sort by nama (text)", timed([&] { SortData(&ds, "nama"); }), bare);
-        print("sort by hargajual (decimal)", timed([&] { SortData(&ds, "hargajual"); }), bare);
-        print("sort toggle descending", timed([&] { SortData(&ds, "hargajual"); }), bare);
+        print("sort by nama (text)", timed([&] { SortData(&ds, "nama"); }), b);
+        print("sort by hargajual (decimal)", timed([&] { SortData(&ds, "hargajual"); }), b);
+        print("sort toggle descending", timed([&] { SortData(&ds, "hargajual"); }), b);
         print("filter expression", timed([&] { ds.setFilterExpression("merk = 'Merk C' and stok > 100"); }),
-              bare);
+              b);
         std::printf("   rows passing: %d\n", ds.recordCount());
-        ds.setFilterExpression("");
-
-        TfrmBench w(sql);
-        w.resize(1000, 700);
-        w.show();
-        print("list window open (first row)", timed([&] { w.MenuWindowCreated(); }), bare);
-        w.edtKeyword->setText("nomor 4242");
-        print("list window search (re-read + test)", timed([&] { w.RunSearch(); }), bare);
-        std::printf("   rows found: %d\n", w.qryDaftar->recordCount());
-        w.edtKeyword->clear();
-        print("list window search cleared", timed([&] { w.RunSearch(); }), bare);
     }
+    KwDatasetReader::Shutdown();
     TestServer::dropDatabase(dbName);
     return 0;
 }

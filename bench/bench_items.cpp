@@ -1,12 +1,14 @@
-// The item register over 10,000 items and 1,000,000 stock-card rows: the bare list query
-// beside opening the register window and re-reading it after a search, and the longest time
-// the event loop waited while the window loaded its list. Needs a server: run under
+// The item register over 10,000 items and 1,000,000 stock-card rows, read in the background as
+// the program reads it: the bare list query beside opening the register, re-reading it after a
+// save and after a search, and the longest time the window thread was kept from its event loop
+// meanwhile. Needs a server: run under
 // scripts/testdb.sh, e.g.
 //   scripts/testdb.sh start /tmp/benchdb    (prints PORT PID)
 //   TOKORA_TEST_PORT=PORT TOKORA_TEST_PASSWORD=tokora-test QT_QPA_PLATFORM=offscreen build/bench/bench_items
 //   scripts/testdb.sh stop /tmp/benchdb
 
 #include "../tests/master/tst_item_database.h"
+#include "db/KwDatasetReader.h"
 #include "master/ItemStore.h"
 #include "master/ui/TfrmDataBarang.h"
 
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -87,7 +90,8 @@ double BareQuery(int& rows)
     return Milliseconds(t);
 }
 
-// Longest wait of the event loop while `step` runs from a queued call (a 5 ms ticker).
+// Longest wait of the event loop (a 5 ms ticker) while a step started from the loop runs and the
+// window's list is read.
 struct StallMeter
 {
     QElapsedTimer clock;
@@ -97,20 +101,39 @@ struct StallMeter
     StallMeter()
     {
         ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-    }
-    void start()
-    {
+        QObject::connect(&ticker, &QTimer::timeout, [this] { note(); });
         clock.start();
-        last = 0;
-        longest = 0;
         ticker.start();
     }
+    void note()
+    {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
 };
+
+// Runs step from the event loop, as a menu or a key does, and waits until the register's list
+// is read; returns the milliseconds until then and puts the longest stall into `stall`.
+double RunStep(const std::function<void()>& step, const std::function<TfrmDataBarang*()>& window,
+               double& stall)
+{
+    QElapsedTimer t;
+    t.start();
+    StallMeter meter;
+    QTimer::singleShot(0, [&] {
+        meter.note();
+        step();
+        meter.note();
+    });
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!window() || window()->qryDaftar->isReading() || !window()->qryDaftar->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = Milliseconds(t);
+    meter.note();
+    stall = double(meter.longest);
+    return ms;
+}
 
 } // namespace
 
@@ -128,51 +151,61 @@ int main(int argc, char** argv)
     Fill();
     std::printf("filled %d items, %lld card rows in %.1f s\n", Items, CardRows, fill.elapsed() / 1000.0);
 
-    QVector<double> bare, dataset, open, search, stall;
+    KwDatasetReader::SetEnabled(true); // as the program does
+    QVector<double> bare, dataset, open, reread, search, openStall, rereadStall, searchStall;
     int rows = 0;
+    int listed = 0;
+    int found = 0;
     for (int r = 0; r < Repeats; ++r) {
         bare << BareQuery(rows);
         {
             QElapsedTimer d;
             d.start();
             TKwDataset ds;
+            ds.setKeepSearchTexts(true);
             ds.setSQL(ItemStore::ListSQL(false));
             ds.open();
             dataset << Milliseconds(d);
         }
 
-        StallMeter meter;
-        QElapsedTimer t;
         TfrmDataBarang* window = nullptr;
-        meter.start();
-        QTimer::singleShot(0, [&] {
-            t.start();
-            window = new TfrmDataBarang();
-            window->show();
-            window->MenuWindowCreated();
-            open << Milliseconds(t);
-            QTimer::singleShot(20, &app, &QApplication::quit);
-        });
-        app.exec();
-        stall << double(meter.longest);
+        auto current = [&] { return window; };
+        double stall = 0;
+        open << RunStep(
+            [&] {
+                window = new TfrmDataBarang();
+                window->show();
+                window->MenuWindowCreated();
+            },
+            current, stall);
+        openStall << stall;
+        listed = window->qryDaftar->recordCount();
+        window->qryDaftar->setRecNo(listed / 2);
 
-        const int listed = window->qryDaftar->recordCount();
+        // The re-read after the item editor saved (the register keeps its row).
+        reread << RunStep([&] { window->ReloadList(false); }, current, stall);
+        rereadStall << stall;
+
         window->edtKeyword->setText("nomor 12");
-        t.start();
-        window->RunSearch();
-        search << Milliseconds(t);
-        if (r == 0)
-            std::printf("rows: list %d, after the search %d\n", listed, window->qryDaftar->recordCount());
+        search << RunStep([&] { window->RunSearch(); }, current, stall);
+        searchStall << stall;
+        found = window->qryDaftar->recordCount();
         delete window;
     }
+    KwDatasetReader::Shutdown();
     const double bareMs = Median(bare);
+    std::printf("rows: list %d, after the search %d (medians of %d)\n", listed, found, Repeats);
     std::printf("bare list query (%d rows):        %8.1f ms\n", rows, bareMs);
-    std::printf("list dataset alone:               %8.1f ms  (%.2f x bare)\n", Median(dataset),
+    std::printf("list dataset with search texts:   %8.1f ms  (%.2f x bare)\n", Median(dataset),
                 Median(dataset) / bareMs);
-    std::printf("open the register:                %8.1f ms  (%.2f x bare)\n", Median(open),
+    std::printf("open the register (rows in):      %8.1f ms  (%.2f x bare)\n", Median(open),
                 Median(open) / bareMs);
-    std::printf("re-read after a search:           %8.1f ms  (%.2f x bare)\n", Median(search),
+    std::printf("re-read after a save:             %8.1f ms  (%.2f x bare)\n", Median(reread),
+                Median(reread) / bareMs);
+    std::printf("search (re-read done):            %8.1f ms  (%.2f x bare)\n", Median(search),
                 Median(search) / bareMs);
-    std::printf("longest event-loop wait on open:  %8.1f ms\n", Median(stall));
+    std::printf("longest stall of the window thread: open %.0f ms, re-read %.0f ms, search %.0f ms "
+                "(target: at most 100 ms)\n",
+                Median(openStall), Median(rereadStall), Median(searchStall));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/ui/TKwApplication.h"
 #include "app/ui/TfrmMenuUtama.h"
 #include "db/BuiltinServer.h"
+#include "db/KwDatasetReader.h"
 #include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
 #include "printing/ui/KwListReportBinding.h"
@@ -44,6 +45,7 @@ int runProgram(int argc, char* argv[])
     RegisterMenuWindows();
     InstallListReportBinding();
     QuitOnSignal quitOnSignal;
+    KwDatasetReader::SetEnabled(true); // list windows read their rows in the background
 
     auto mainWindow = std::make_unique<TfrmMenuUtama>();
     QApplication::setWindowIcon(mainWindow->windowIcon());
@@ -52,6 +54,7 @@ int runProgram(int argc, char* argv[])
     const int result = app.exec();
 
     mainWindow.reset(); // its child windows may still use the connection
+    KwDatasetReader::Shutdown();
     database.reset();
     BuiltinServer::shutdown();
     MessageService::install(nullptr);

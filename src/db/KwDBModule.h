@@ -79,8 +79,6 @@ public:
     QVariant GetValue(const QString& sql, QMetaType::Type kind);
     QString GetString(const QString& sql) { return GetValue(sql, QMetaType::QString).toString(); }
     int GetInt(const QString& sql) { return GetValue(sql, QMetaType::Int).toInt(); }
-    qlonglong GetInt64(const QString& sql) { return GetValue(sql, QMetaType::LongLong).toLongLong(); }
-    double GetDouble(const QString& sql) { return GetValue(sql, QMetaType::Double).toDouble(); }
     bool GetBool(const QString& sql) { return GetValue(sql, QMetaType::Bool).toBool(); }
     QDate GetDate(const QString& sql) { return GetValue(sql, QMetaType::QDate).toDate(); }
     QDateTime GetDateTime(const QString& sql) { return GetValue(sql, QMetaType::QDateTime).toDateTime(); }

@@ -1,7 +1,11 @@
 #include "db/KwDataset.h"
 
+#include "db/KwDatasetReader.h"
 #include "db/KwFilterExpression.h"
 #include "util/KwExceptions.h"
+
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,100 +17,6 @@
 
 namespace {
 
-// MySQL column types (enum_field_types) as reported by the driver in QSqlField::typeID().
-enum MySqlType
-{
-    myDecimal = 0,
-    myTiny = 1,
-    myShort = 2,
-    myLong = 3,
-    myFloat = 4,
-    myDouble = 5,
-    myTimestamp = 7,
-    myLongLong = 8,
-    myInt24 = 9,
-    myDate = 10,
-    myTime = 11,
-    myDateTime = 12,
-    myYear = 13,
-    myNewDate = 14,
-    myBit = 16,
-    myNewDecimal = 246
-};
-
-TKwFieldType fieldTypeOf(const QSqlField& f)
-{
-    switch (f.typeID()) {
-    case myDecimal:
-    case myNewDecimal:
-        return TKwFieldType::Decimal;
-    case myTiny:
-    case myShort:
-        return TKwFieldType::SmallInt;
-    case myLong:
-    case myInt24:
-    case myYear:
-        return TKwFieldType::Integer;
-    case myLongLong:
-        return TKwFieldType::LargeInt;
-    case myFloat:
-    case myDouble:
-        return TKwFieldType::Float;
-    case myDate:
-    case myNewDate:
-        return TKwFieldType::Date;
-    case myTime:
-        return TKwFieldType::Time;
-    case myTimestamp:
-    case myDateTime:
-        return TKwFieldType::DateTime;
-    case myBit:
-        return TKwFieldType::LargeInt;
-    default:
-        break;
-    }
-    switch (int(f.type())) {
-    case QVariant::ByteArray:
-        return TKwFieldType::Blob;
-    case QVariant::Int:
-    case QVariant::UInt:
-        return TKwFieldType::Integer;
-    case QVariant::LongLong:
-    case QVariant::ULongLong:
-        return TKwFieldType::LargeInt;
-    case QVariant::Double:
-        return TKwFieldType::Float;
-    case QVariant::Date:
-        return TKwFieldType::Date;
-    case QVariant::Time:
-        return TKwFieldType::Time;
-    case QVariant::DateTime:
-        return TKwFieldType::DateTime;
-    default:
-        return TKwFieldType::String;
-    }
-}
-
-// A value as read from the driver, in the field's representation.
-QVariant storedValue(TKwFieldType type, const QVariant& v)
-{
-    if (v.isNull())
-        return QVariant();
-    switch (type) {
-    case TKwFieldType::Float:
-        return v.toDouble();
-    case TKwFieldType::Decimal:
-        return v.toString();
-    case TKwFieldType::SmallInt:
-    case TKwFieldType::Integer:
-        return v.toInt();
-    case TKwFieldType::LargeInt:
-        return v.toLongLong();
-    default:
-        return v;
-    }
-}
-
 const QVariant& nullVariant()
 {
     static const QVariant v;
@@ -114,8 +24,6 @@ const QVariant& nullVariant()
 }
 
 } // namespace
-
-EDatabaseError DatasetError(const QSqlError& e); // KwDatasetWrite.cpp
 
 // ---------------------------------------------------------------------------------------------
 
@@ -135,11 +43,57 @@ int TKwRecord::fieldCount() const
     return m_ds->fieldCount();
 }
 
+const QString& TKwRecord::searchText() const
+{
+    if (m_ds->m_keepSearchTexts && size_t(m_row) < m_ds->m_searchTexts.size())
+        return m_ds->m_searchTexts[size_t(m_row)];
+    QString& text = m_ds->m_scratchText;
+    text.resize(0);
+    if (m_ds->fieldCount() > 0)
+        TKwSearchTextWriter(m_ds->m_columns).append(text, &m_ds->cell(m_row, 0));
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TKwDataset::TKwDataset(QObject* parent) : QObject(parent) {}
 
-TKwDataset::~TKwDataset() = default;
+TKwDataset::~TKwDataset()
+{
+    KwDatasetReader::Forget(this);
+}
+
+void TKwDataset::setKeepSearchTexts(bool on)
+{
+    if (on == m_keepSearchTexts)
+        return;
+    m_keepSearchTexts = on;
+    m_searchTexts.clear();
+    if (on)
+        buildSearchTexts();
+}
+
+void TKwDataset::buildSearchTexts()
+{
+    m_searchTexts.assign(size_t(m_storageRows), QString());
+    if (fieldCount() == 0)
+        return;
+    const TKwSearchTextWriter writer(m_columns);
+    for (int r = 0; r < m_storageRows; ++r)
+        writer.append(m_searchTexts[size_t(r)], &cell(r, 0));
+}
+
+void TKwDataset::updateSearchText(int storageRow)
+{
+    if (!m_keepSearchTexts)
+        return;
+    if (m_searchTexts.size() < size_t(m_storageRows))
+        m_searchTexts.resize(size_t(m_storageRows));
+    QString& text = m_searchTexts[size_t(storageRow)];
+    text.resize(0);
+    if (fieldCount() > 0)
+        TKwSearchTextWriter(m_columns).append(text, &cell(storageRow, 0));
+}
 
 void TKwDataset::setSQL(const QString& sql)
 {
@@ -153,6 +107,7 @@ void TKwDataset::setSQL(const QString& sql)
 
 void TKwDataset::open()
 {
+    voidPendingRead();
     if (isActive())
         close();
     beginReset();
@@ -175,11 +130,13 @@ void TKwDataset::open()
 
 void TKwDataset::close()
 {
+    voidPendingRead();
     if (m_state == dsInactive)
         return;
     beginReset();
     m_cells.clear();
     m_cells.shrink_to_fit();
+    m_searchTexts.clear();
     m_storageRows = 0;
     m_view.clear();
     m_oldRow.clear();
@@ -197,6 +154,7 @@ void TKwDataset::refresh()
         return;
     }
     checkBrowseMode(); // an edit in progress is saved first, as when the row is left
+    voidPendingRead();
     const Bookmark b = bookmark();
     disableControls();
     try {
@@ -222,54 +180,169 @@ void TKwDataset::readRows()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(m_sql))
-        throw DatasetError(q.lastError());
-    const QSqlRecord rec = q.record();
-    const int nf = rec.count();
+    takeRows(ReadRowSet(db, m_sql, m_keepSearchTexts));
+}
 
+namespace {
+// Rows replaced by newly read ones are freed on a worker thread: freeing a few hundred
+// thousand values would hold up the window.
+void freeLater(std::vector<QVariant>&& cells, std::vector<QString>&& texts)
+{
+    if (cells.size() < 10000) {
+        cells.clear();
+        return;
+    }
+    auto garbage = std::make_shared<std::pair<std::vector<QVariant>, std::vector<QString>>>(std::move(cells),
+                                                                                            std::move(texts));
+    QThreadPool::globalInstance()->start(QRunnable::create([garbage]() mutable { garbage.reset(); }));
+}
+} // namespace
+
+void TKwDataset::takeRows(TKwRowSet&& rows)
+{
+    const int nf = rows.columns.size();
     // Keep the field objects (their formats and captions) when the columns are the same.
     bool same = int(m_fields.size()) == nf;
     for (int i = 0; same && i < nf; ++i)
-        same = m_fields[size_t(i)]->fieldName() == rec.fieldName(i) &&
-               m_fields[size_t(i)]->type() == fieldTypeOf(rec.field(i));
+        same = m_fields[size_t(i)]->fieldName() == rows.columns[i].name &&
+               m_fields[size_t(i)]->type() == rows.columns[i].type;
     if (!same) {
         m_fields.clear();
         m_fieldTables.clear();
         m_autoValue.clear();
         for (int i = 0; i < nf; ++i) {
-            const QSqlField f = rec.field(i);
-            m_fields.push_back(std::make_unique<TKwField>(this, i, f.name(), fieldTypeOf(f)));
-            m_fieldTables.append(f.tableName());
-            m_autoValue.append(f.isAutoValue());
+            const TKwColumnInfo& c = rows.columns[i];
+            m_fields.push_back(std::make_unique<TKwField>(this, i, c.name, c.type));
+            m_fieldTables.append(c.table);
+            m_autoValue.append(c.autoValue);
         }
     }
-
-    std::vector<TKwFieldType> types;
-    for (const auto& f : m_fields)
-        types.push_back(f->type());
-    m_cells.clear();
-    const int expected = q.size();
-    if (expected > 0)
-        m_cells.reserve(size_t(expected) * size_t(nf));
-    int rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < nf; ++i)
-            m_cells.push_back(storedValue(types[size_t(i)], q.value(i)));
-        ++rows;
-    }
-    if (q.lastError().isValid())
-        throw DatasetError(q.lastError());
-    m_storageRows = rows;
-    m_alive.assign(size_t(rows), 1);
+    m_columns = std::move(rows.columns);
+    freeLater(std::move(m_cells), std::move(m_searchTexts));
+    m_cells = std::move(rows.cells);
+    m_storageRows = rows.rows;
+    m_searchTexts = std::move(rows.searchTexts);
+    if (m_keepSearchTexts && m_searchTexts.size() != size_t(m_storageRows))
+        buildSearchTexts();
+    m_alive.assign(size_t(m_storageRows), 1);
     m_oldRow.clear();
     m_editStorage = -1;
     if (!same && !m_filterExpr.isEmpty())
         m_exprFilter = CompileFilterExpression(*this, m_filterExpr);
     if (!same && !m_sortField.isEmpty() && !findField(m_sortField))
         m_sortField.clear();
+}
+
+// --- reading in the background -------------------------------------------------------------------
+
+void TKwDataset::readInBackground(int mode)
+{
+    if (!KwDatasetReader::CanRead(m_connection)) {
+        RefreshData(this, mode);
+        return;
+    }
+    checkBrowseMode();
+    m_pendingRows.reset();
+    m_readMode = mode;
+    const quint64 ticket = ++m_readTicket;
+    const bool queued = KwDatasetReader::Read(
+        this, m_connection, m_sql, m_keepSearchTexts,
+        [this, ticket](TKwRowSet&& rows) { takeBackgroundRows(ticket, std::move(rows)); },
+        [this, ticket](int code, const QString& message) {
+            if (ticket != m_readTicket)
+                return;
+            finishReading();
+            if (code != 1146) {
+                emit readFailed(code, message);
+                return;
+            }
+            // A working table of the program's session, which the reader cannot see: read
+            // where it lives.
+            if (isEditing())
+                return;
+            try {
+                RefreshData(this, m_readMode);
+            } catch (const EDatabaseError& e) {
+                emit readFailed(e.code(), e.message());
+            } catch (const std::exception& e) {
+                emit readFailed(0, QString::fromUtf8(e.what()));
+            }
+        });
+    if (!queued) {
+        finishReading();
+        RefreshData(this, mode);
+        return;
+    }
+    if (!m_reading) {
+        m_reading = true;
+        emit readingChanged(true);
+    }
+}
+
+void TKwDataset::takeBackgroundRows(quint64 ticket, TKwRowSet&& rows)
+{
+    if (ticket != m_readTicket)
+        return;
+    if (isEditing()) {
+        m_pendingRows = std::make_unique<TKwRowSet>(std::move(rows));
+        return;
+    }
+    const bool wasOpen = isActive();
+    const int mode = m_readMode;
+    disableControls();
+    Bookmark mark;
+    QVariant first;
+    if (wasOpen && mode == 0)
+        mark = bookmark();
+    if (wasOpen && mode == 1 && fieldCount() > 0)
+        first = field(0)->value();
+    try {
+        takeRows(std::move(rows));
+        buildView();
+        m_cur = m_view.isEmpty() ? -1 : 0;
+        m_eof = m_bof = m_view.isEmpty();
+        m_state = dsBrowse;
+        if (mode == 0 && mark.isValid())
+            gotoBookmark(mark);
+        else if (mode == 1 && wasOpen && fieldCount() > 0)
+            locate(field(0)->fieldName(), first);
+    } catch (const std::exception& e) {
+        // A filter expression that no longer fits the columns: the rows stay, unfiltered.
+        m_exprFilter = nullptr;
+        buildView();
+        m_cur = m_view.isEmpty() ? -1 : 0;
+        enableControls();
+        finishReading();
+        emit readFailed(0, QString::fromUtf8(e.what()));
+        return;
+    }
+    enableControls();
+    finishReading();
+}
+
+void TKwDataset::adoptPendingRows()
+{
+    if (!m_pendingRows || isEditing())
+        return;
+    std::unique_ptr<TKwRowSet> rows = std::move(m_pendingRows);
+    takeBackgroundRows(m_readTicket, std::move(*rows));
+}
+
+void TKwDataset::finishReading()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    emit readingChanged(false);
+}
+
+void TKwDataset::voidPendingRead()
+{
+    if (!m_reading && !m_pendingRows)
+        return;
+    ++m_readTicket;
+    m_pendingRows.reset();
+    finishReading();
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -389,25 +462,41 @@ bool TKwDataset::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
-QVariantList TKwDataset::keyValuesOf(int storageRow) const
+QVector<int> TKwDataset::keyFieldIndexes() const
 {
-    QVariantList key;
     QStringList names;
     try {
         names = keyFields();
     } catch (...) {
         names.clear();
     }
+    QVector<int> fields;
     if (names.isEmpty()) {
         for (int i = 0; i < fieldCount(); ++i)
-            key << cell(storageRow, i);
-        return key;
+            fields << i;
+        return fields;
     }
-    for (const QString& n : names) {
-        const int i = fieldIndex(n);
+    for (const QString& n : qAsConst(names))
+        fields << fieldIndex(n);
+    return fields;
+}
+
+QVariantList TKwDataset::keyValuesOf(int storageRow) const
+{
+    QVariantList key;
+    for (int i : keyFieldIndexes())
         key << (i < 0 ? QVariant() : cell(storageRow, i));
-    }
     return key;
+}
+
+bool TKwDataset::rowHasKey(int storageRow, const QVector<int>& fields, const QVariantList& key) const
+{
+    for (int k = 0; k < fields.size(); ++k) {
+        const QVariant& v = fields[k] < 0 ? nullVariant() : cell(storageRow, fields[k]);
+        if (!(v == key[k]) || v.isNull() != key[k].isNull())
+            return false;
+    }
+    return true;
 }
 
 TKwDataset::Bookmark TKwDataset::bookmark() const
@@ -425,10 +514,19 @@ bool TKwDataset::gotoBookmark(const Bookmark& b)
 {
     if (!b.isValid() || m_view.isEmpty())
         return false;
-    for (int pos = 0; pos < m_view.size(); ++pos) {
-        if (keyValuesOf(m_view[pos]) == b.key) {
-            setRecNo(pos);
+    const QVector<int> fields = keyFieldIndexes();
+    if (fields.size() == b.key.size()) {
+        // The row is looked for where it was first: after a re-read most rows stay in place.
+        const int guess = qBound(0, b.position, m_view.size() - 1);
+        if (rowHasKey(m_view[guess], fields, b.key)) {
+            setRecNo(guess);
             return true;
+        }
+        for (int pos = 0; pos < m_view.size(); ++pos) {
+            if (rowHasKey(m_view[pos], fields, b.key)) {
+                setRecNo(pos);
+                return true;
+            }
         }
     }
     setRecNo(qMin(b.position, m_view.size() - 1));
@@ -629,10 +727,10 @@ void RefreshData(TKwDataset* ds, int mode)
         if (wasOpen && mode == 1 && ds->fieldCount() > 0)
             first = ds->field(0)->value();
         if (wasOpen)
-            ds->refresh();
+            ds->refresh(); // keeps the current row itself
         else
             ds->open();
-        if (mode == 0 && mark.isValid())
+        if (mode == 0 && mark.isValid() && ds->bookmark().key != mark.key)
             ds->gotoBookmark(mark);
         else if (mode == 1 && wasOpen && ds->fieldCount() > 0)
             ds->locate(ds->field(0)->fieldName(), first);

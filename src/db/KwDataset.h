@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/KwDatasetRows.h"
 #include "db/KwField.h"
 
 #include <QObject>
@@ -20,6 +21,9 @@ public:
     const QVariant& value(int field) const;
     QVariant value(const QString& fieldName) const;
     int fieldCount() const;
+    // The row's search text (every value's plain text followed by "|", letters a to z
+    // upper-cased): kept ready when the dataset keeps search texts, built here otherwise.
+    const QString& searchText() const;
     const TKwDataset* dataset() const { return m_ds; }
 
 private:
@@ -36,6 +40,13 @@ using TKwRecordFilter = std::function<bool(const TKwRecord&)>;
 // store; the rows the user sees are a vector of indexes into it, so filtering and sorting
 // never copy a row. Rows are changed in place; a row being changed keeps a copy of its old
 // values for Cancel and for the statements' old key.
+//
+// A dataset that keeps search texts (setKeepSearchTexts) builds each row's search text once,
+// when the rows are read and when a row is saved, so that a search is a scan of ready strings.
+//
+// open(), refresh() and RefreshData read synchronously on the dataset's connection: logic code
+// and tests rely on it. A window may instead ask for readInBackground(), which reads on a
+// worker thread with a connection of its own (KwDatasetReader.h) while the old rows stay shown.
 //
 // Writing a row back: either explicit statements (lists that join several tables)
 //     ds.setInsertSQL("insert into jabatan (id, nama) values (:id, :nama)");
@@ -74,6 +85,22 @@ public:
     void open();    // runs the SQL and reads every row; first row current
     void close();   // forgets the rows (and an edit in progress)
     void refresh(); // posts an edit, re-reads the rows (filter, sort and current row kept)
+
+    // Re-reads the rows (or opens the dataset) on the background reader while the rows read
+    // before stay shown and usable; they are replaced when the new ones are in, positioned
+    // then as RefreshData(mode) does (0 keeps the current row, 1 the row of the first field's
+    // value, 2 goes to the first row). An edit in progress is posted first; new rows that
+    // arrive while a row is being added or changed wait until it is cancelled. Any synchronous
+    // read, save or delete meanwhile makes the pending read void. Reads synchronously when the
+    // background reader is off (the default outside the program), when a transaction is open
+    // on the program's connection, or when the dataset is not on the program's connection.
+    // A background read that fails leaves the rows as they were and emits readFailed.
+    void readInBackground(int mode = 0);
+    bool isReading() const { return m_reading; }
+
+    // Keeps each row's search text ready (see TKwRecord::searchText). Off by default.
+    void setKeepSearchTexts(bool on);
+    bool keepsSearchTexts() const { return m_keepSearchTexts; }
     bool isActive() const { return m_state != dsInactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == dsInsert || m_state == dsEdit; }
@@ -187,10 +214,22 @@ signals:
     void fieldChanged(int field);               // a value of the current row changed
     void currentRowChanged(int pos);            // the current row moved (after scroll)
     void stateChanged(TKwDataset::State state); // browse / insert / edit / inactive
+    void readingChanged(bool reading);          // a background read started / ended
+    void readFailed(int code, const QString& message);
 
 private:
     friend class TKwRecord;
     void readRows();
+    void takeRows(TKwRowSet&& rows);
+    void takeBackgroundRows(quint64 ticket, TKwRowSet&& rows);
+    void adoptPendingRows();
+    void finishReading();
+    void voidPendingRead();
+    void updateSearchText(int storageRow);
+    void buildSearchTexts();
+    int keyFieldIndex(int i) const;
+    QVector<int> keyFieldIndexes() const;
+    bool rowHasKey(int storageRow, const QVector<int>& fields, const QVariantList& key) const;
     void buildView();
     bool passesFilter(int storageRow) const;
     void sortView();
@@ -225,7 +264,11 @@ private:
     std::vector<std::unique_ptr<TKwField>> m_fields;
     QVector<QString> m_fieldTables; // the table (alias) each column comes from, "" when computed
     QVector<bool> m_autoValue;      // auto-increment columns
-    std::vector<QVariant> m_cells;  // storage rows * field count
+    QVector<TKwColumnInfo> m_columns;
+    std::vector<QVariant> m_cells; // storage rows * field count
+    bool m_keepSearchTexts = false;
+    std::vector<QString> m_searchTexts; // per storage row, when kept
+    mutable QString m_scratchText;
     int m_storageRows = 0;
     std::vector<char> m_alive; // 0 for rows deleted since they were read
     QVector<int> m_view;       // visible rows: storage indexes in display order
@@ -252,6 +295,13 @@ private:
 
     int m_disableCount = 0;
     bool m_resetPending = false;
+
+    // Background reading: the ticket of the read whose rows are awaited (older ones are void),
+    // the repositioning asked for, and rows that arrived while a row was being edited.
+    quint64 m_readTicket = 0;
+    bool m_reading = false;
+    int m_readMode = 0;
+    std::unique_ptr<TKwRowSet> m_pendingRows;
 };
 
 // Opens a dataset over the program's connection ("kwdb"); the caller owns it. An empty text

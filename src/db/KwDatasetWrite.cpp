@@ -12,14 +12,6 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 
-EDatabaseError DatasetError(const QSqlError& e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return EDatabaseError(ok ? code : 0, text);
-}
-
 namespace {
 
 // A value of a field written as an SQL literal: null bare, numbers bare (their plain exact
@@ -162,6 +154,8 @@ void TKwDataset::cancel()
             --m_storageRows;
             m_cells.resize(size_t(m_storageRows) * m_fields.size());
             m_alive.pop_back();
+            if (m_searchTexts.size() > size_t(m_storageRows))
+                m_searchTexts.resize(size_t(m_storageRows));
         }
         m_editStorage = -1;
         m_cur = m_view.isEmpty() ? -1 : qBound(0, pos, m_view.size() - 1);
@@ -181,6 +175,7 @@ void TKwDataset::cancel()
         }
     }
     m_modified = false;
+    adoptPendingRows(); // rows read in the background while the row was edited
 }
 
 void TKwDataset::checkBrowseMode()
@@ -196,6 +191,9 @@ void TKwDataset::post()
     if (beforePost)
         beforePost(*this);
     writeRow(m_state == dsInsert);
+    // Rows read before this save would hide it: a background read under way is void.
+    voidPendingRead();
+    updateSearchText(m_editStorage);
     m_oldRow.clear();
     m_editStorage = -1;
     m_modified = false;
@@ -223,6 +221,7 @@ void TKwDataset::remove()
     if (beforeDelete)
         beforeDelete(*this);
     runStatement(m_deleteSQL.isEmpty() ? generatedDelete() : expandStatement(m_deleteSQL));
+    voidPendingRead(); // rows read before the delete would bring the row back
     const int pos = m_cur;
     const int storage = m_view[pos];
     const bool signals_ = !controlsDisabled();

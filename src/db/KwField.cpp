@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -35,52 +36,52 @@ QString normalisePlainNumber(QString t)
     return t;
 }
 
-// The workstation's short date form ("d/M/yy", "dd/MM/yyyy", ...), written without parsing the
-// pattern for every value: the search formats every date of every row.
+// The workstation's short date form, from a writer made again only when the form changes.
 QString shortDate(const QDate& d)
 {
-    struct Token
-    {
-        char kind; // 'd' day, 'M' month, 'y' year, 't' text
-        int width;
-        QString text;
-    };
-    static QString cachedFor;
-    static QVector<Token> tokens;
-    static bool simple = false;
-    const QLocale loc;
-    const QString pattern = loc.dateFormat(QLocale::ShortFormat);
-    if (pattern != cachedFor) {
-        cachedFor = pattern;
-        tokens.clear();
-        simple = true;
-        for (int i = 0; i < pattern.size();) {
-            const QChar c = pattern[i];
-            int j = i;
-            while (j < pattern.size() && pattern[j] == c)
-                ++j;
-            const int run = j - i;
-            if ((c == 'd' || c == 'M') && run <= 2)
-                tokens.append({char(c.unicode()), run, QString()});
-            else if (c == 'y' && (run == 2 || run == 4))
-                tokens.append({'y', run, QString()});
-            else if (c.isLetter() || c == '\'')
-                simple = false;
-            else
-                tokens.append({'t', 0, pattern.mid(i, run)});
-            i = j;
-        }
-    }
-    if (!simple || !d.isValid())
-        return loc.toString(d, QLocale::ShortFormat);
+    thread_local std::unique_ptr<TKwShortDateWriter> writer;
+    const QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!writer || writer->pattern() != pattern)
+        writer = std::make_unique<TKwShortDateWriter>();
     QString out;
-    out.reserve(10);
+    writer->append(out, d);
+    return out;
+}
+
+} // namespace
+
+TKwShortDateWriter::TKwShortDateWriter() : m_pattern(m_locale.dateFormat(QLocale::ShortFormat))
+{
+    for (int i = 0; i < m_pattern.size();) {
+        const QChar c = m_pattern[i];
+        int j = i;
+        while (j < m_pattern.size() && m_pattern[j] == c)
+            ++j;
+        const int run = j - i;
+        if ((c == 'd' || c == 'M') && run <= 2)
+            m_tokens.append({char(c.unicode()), run, QString()});
+        else if (c == 'y' && (run == 2 || run == 4))
+            m_tokens.append({'y', run, QString()});
+        else if (c.isLetter() || c == '\'')
+            m_simple = false;
+        else
+            m_tokens.append({'t', 0, m_pattern.mid(i, run)});
+        i = j;
+    }
+}
+
+void TKwShortDateWriter::append(QString& out, const QDate& d) const
+{
+    if (!m_simple || !d.isValid()) {
+        out += m_locale.toString(d, QLocale::ShortFormat);
+        return;
+    }
     auto number = [&out](int n, int width) {
         if (width == 2 && n < 10)
             out += QLatin1Char('0');
-        out += QString::number(n);
+        KwAppendNumber(out, n);
     };
-    for (const Token& t : qAsConst(tokens)) {
+    for (const Token& t : m_tokens) {
         switch (t.kind) {
         case 'd':
             number(d.day(), t.width);
@@ -92,16 +93,71 @@ QString shortDate(const QDate& d)
             if (t.width == 2)
                 number(d.year() % 100, 2);
             else
-                out += QString::number(d.year());
+                KwAppendNumber(out, d.year());
             break;
         default:
             out += t.text;
         }
     }
-    return out;
 }
 
-} // namespace
+void KwAppendNumber(QString& out, qlonglong n)
+{
+    char digits[24];
+    int i = sizeof digits;
+    const bool negative = n < 0;
+    unsigned long long u =
+        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do {
+        digits[--i] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        digits[--i] = '-';
+    out += QLatin1String(digits + i, int(sizeof digits) - i);
+}
+
+QString KwPlainText(TKwFieldType type, const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (type) {
+    case TKwFieldType::Float:
+        return KwNumber::PlainOfDouble(v.toDouble());
+    case TKwFieldType::Decimal: {
+        QString s = v.toString();
+        if (s.contains('.')) {
+            int n = s.size();
+            while (s[n - 1] == '0')
+                --n;
+            if (s[n - 1] == '.')
+                --n;
+            s.truncate(n);
+        }
+        return s;
+    }
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+        return QString::number(v.toInt());
+    case TKwFieldType::LargeInt:
+        return QString::number(v.toLongLong());
+    case TKwFieldType::Date:
+        return shortDate(v.toDate());
+    case TKwFieldType::Time:
+        return v.toTime().toString("HH:mm:ss");
+    case TKwFieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        QString s = shortDate(dt.date());
+        if (dt.time() != QTime(0, 0))
+            s += " " + dt.time().toString("HH:mm:ss");
+        return s;
+    }
+    case TKwFieldType::Blob:
+        return QString();
+    default:
+        return v.toString();
+    }
+}
 
 namespace KwFormat {
 
@@ -236,37 +292,7 @@ QString TKwField::editText() const
 
 QString TKwField::plainText(const QVariant& v) const
 {
-    if (v.isNull())
-        return QString();
-    switch (m_type) {
-    case TKwFieldType::Float:
-        return KwNumber::PlainOfDouble(v.toDouble());
-    case TKwFieldType::Decimal: {
-        QString s = v.toString();
-        if (s.contains('.')) {
-            while (s.endsWith('0'))
-                s.chop(1);
-            if (s.endsWith('.'))
-                s.chop(1);
-        }
-        return s;
-    }
-    case TKwFieldType::Date:
-        return shortDate(v.toDate());
-    case TKwFieldType::Time:
-        return v.toTime().toString("HH:mm:ss");
-    case TKwFieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        QString s = shortDate(dt.date());
-        if (dt.time() != QTime(0, 0))
-            s += " " + dt.time().toString("HH:mm:ss");
-        return s;
-    }
-    case TKwFieldType::Blob:
-        return QString();
-    default:
-        return v.toString();
-    }
+    return KwPlainText(m_type, v);
 }
 
 QString TKwField::formatValue(const QVariant& v, const QString& pattern) const

@@ -4,9 +4,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <QVector>
 
 class TKwDataset;
 
@@ -24,6 +26,36 @@ enum class TKwFieldType
     Time,
     DateTime,
     Blob
+};
+
+// The plain text of a value of a field kind: exact decimals without trailing zeros, numbers
+// without grouping, dates in the workstation's short form (the form the list search reads).
+// Safe on any thread.
+QString KwPlainText(TKwFieldType type, const QVariant& v);
+
+// Appends a whole number's digits (and sign) without grouping.
+void KwAppendNumber(QString& out, qlonglong n);
+
+// Writes dates in the workstation's short form (the form of KwPlainText) without parsing the
+// form for every value: made once for many values. Usable on any thread.
+class TKwShortDateWriter
+{
+public:
+    TKwShortDateWriter();
+    void append(QString& out, const QDate& d) const;
+    const QString& pattern() const { return m_pattern; }
+
+private:
+    struct Token
+    {
+        char kind; // 'd' day, 'M' month, 'y' year, 't' text
+        int width;
+        QString text;
+    };
+    QLocale m_locale;
+    QString m_pattern;
+    QVector<Token> m_tokens;
+    bool m_simple = true; // the form has only day, month, year and separators
 };
 
 // One column of a dataset: its name, kind and formats, and typed access to its value in

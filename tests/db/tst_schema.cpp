@@ -187,8 +187,7 @@ private slots:
 
     void proceduresInstalled()
     {
-        if (SqlScripts::Procedures().isEmpty())
-            QSKIP("the program carries no procedure script yet");
+        QVERIFY2(!SqlScripts::Procedures().isEmpty(), "the program carries no procedure script");
         const QStringList names = column("select routine_name from information_schema.routines where "
                                          "routine_schema=database() and routine_type='PROCEDURE'");
         QVERIFY(names.contains("sp_kode"));

@@ -52,6 +52,14 @@ class TestImport : public QObject
         return file;
     }
 
+    // The data of a test run once for each file format.
+    static void formats_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("xls") << "xls";
+    }
+
     static void stage(TImportStaging& staging)
     {
         if (staging.definition().withKey)
@@ -197,15 +205,6 @@ private slots:
     }
 
     // ---- importing ------------------------------------------------------------------------
-
-    void formats_data()
-    {
-        QTest::addColumn<QString>("ext");
-        QTest::newRow("xlsx") << "xlsx";
-        QTest::newRow("xls") << "xls";
-    }
-
-    void formats() {}
 
     void itemsOnlyCompleteRowsAreCopied_data() { formats_data(); }
     void itemsOnlyCompleteRowsAreCopied()

@@ -29,6 +29,22 @@ bool TestServer::available()
     return !qEnvironmentVariableIsEmpty("TOKORA_TEST_PORT");
 }
 
+QString TestServer::unreachableReason()
+{
+    static const QString reason = [] {
+        if (port() <= 0)
+            return QStringLiteral("TOKORA_TEST_PORT=%1 is not a port")
+                .arg(qEnvironmentVariable("TOKORA_TEST_PORT"));
+        try {
+            adminConnection();
+            return QString();
+        } catch (const std::exception& e) {
+            return QStringLiteral("%1:%2 %3").arg(host()).arg(port()).arg(QString::fromLocal8Bit(e.what()));
+        }
+    }();
+    return reason;
+}
+
 QString TestServer::host()
 {
     const QString h = qEnvironmentVariable("TOKORA_TEST_HOST");

@@ -14,6 +14,7 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
+#include "stock/ui/TfrmAktifitasBarang.h"
 #include "stock/ui/TfrmLaporanStok.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -48,4 +49,5 @@ void RegisterMenuWindows()
 
     // Stock reports.
     MenuWindows::registerChild<TfrmLaporanStok>("_LaporanStok");
+    MenuWindows::registerChild<TfrmAktifitasBarang>("_AktifitasBarang");
 }

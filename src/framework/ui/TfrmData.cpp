@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@ TfrmData::TfrmData(QWidget* parent) : TfrmBase(parent)
 {
     qryDaftar = new TKwDataset(this);
     qryDaftar->setObjectName("qryDaftar");
+    qryDaftar->setKeepSearchTexts(true); // the search scans ready texts
     qryDaftar->setRecordFilter([this](const TKwRecord& r) { return RecordMatches(r); });
     tmrCari = new QTimer(this);
     tmrCari->setObjectName("tmrCari");
@@ -73,6 +75,9 @@ TfrmData::TfrmData(QWidget* parent) : TfrmBase(parent)
     connect(qryDaftar, &TKwDataset::rowRemoved, this, [this]() { UpdateActions(); });
     connect(qryDaftar, &TKwDataset::rowInserted, this, [this]() { UpdateActions(); });
     connect(qryDaftar, &TKwDataset::stateChanged, this, [this](TKwDataset::State s) { ListStateChanged(s); });
+    connect(qryDaftar, &TKwDataset::readingChanged, this, &TfrmData::showReading);
+    connect(qryDaftar, &TKwDataset::readFailed, this,
+            [this](int code, const QString& message) { ShowDBError(this, EDatabaseError(code, message)); });
 }
 
 TfrmData::~TfrmData() = default;
@@ -174,12 +179,27 @@ void TfrmData::buildLayout()
     edtKeyword->setMinimumWidth(180);
     edtKeyword->installEventFilter(this);
     lblCari->setBuddy(edtKeyword);
+    pnlMemuat = new QWidget(pnlCari);
+    pnlMemuat->setObjectName("pnlMemuat");
+    auto* memuat = new QHBoxLayout(pnlMemuat);
+    memuat->setContentsMargins(0, 0, 0, 0);
+    auto* lblMemuat = new QLabel("Memuat data...", pnlMemuat);
+    lblMemuat->setObjectName("lblMemuat");
+    auto* pbMemuat = new QProgressBar(pnlMemuat);
+    pbMemuat->setObjectName("pbMemuat");
+    pbMemuat->setRange(0, 0); // moving without an end
+    pbMemuat->setTextVisible(false);
+    pbMemuat->setFixedSize(80, 12);
+    memuat->addWidget(lblMemuat);
+    memuat->addWidget(pbMemuat);
+    pnlMemuat->setVisible(false);
     btnRefresh = actionButton(pnlCari, _Refresh, "btnRefresh");
     btnRefresh->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
     btnPilih = actionButton(pnlCari, _Pilih, "btnPilih");
     btnPilih->setFocusPolicy(Qt::ClickFocus);
     cari->addWidget(lblCari);
     cari->addWidget(edtKeyword, 1);
+    cari->addWidget(pnlMemuat);
     cari->addWidget(btnRefresh);
     cari->addWidget(btnPilih);
     bottom->addWidget(pnlCari, 1);
@@ -307,7 +327,24 @@ void TfrmData::ShowFooter(const QStringList& fieldNames, const QStringList& text
 
 void TfrmData::MenuWindowCreated()
 {
-    Run([this]() { RefreshData(qryDaftar, 2); });
+    Run([this]() { ReadList(2); });
+}
+
+void TfrmData::ReadList(int mode)
+{
+    if (m_backgroundReading)
+        qryDaftar->readInBackground(mode);
+    else
+        RefreshData(qryDaftar, mode);
+}
+
+void TfrmData::showReading(bool reading)
+{
+    pnlMemuat->setVisible(reading);
+    if (reading)
+        dbgDaftar->viewport()->setCursor(Qt::BusyCursor);
+    else
+        dbgDaftar->viewport()->unsetCursor();
 }
 
 // --- list events ---------------------------------------------------------------------------------------
@@ -389,20 +426,7 @@ bool TfrmData::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmData::RecordMatches(const TKwRecord& record) const
 {
-    if (m_searchAll)
-        return true;
-    const TKwDataset* ds = record.dataset();
-    // One buffer for every row: the search tests each row of the list.
-    static QString joined;
-    joined.resize(0);
-    for (int i = 0; i < ds->fieldCount(); ++i) {
-        joined += ds->field(i)->plainText(record.value(i));
-        joined += QLatin1Char('|');
-    }
-    for (QChar& c : joined)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(c.unicode() - 32);
-    return joined.contains(m_searchUpper);
+    return m_searchAll || record.searchText().contains(m_searchUpper);
 }
 
 void TfrmData::ChooseNow()
@@ -427,7 +451,10 @@ void TfrmData::RunSearch()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
-    RefreshData(qryDaftar, 0);
+    ReadList(0);
+    // While the list is re-read the rows already read are searched at once.
+    if (qryDaftar->isReading())
+        qryDaftar->applyFilter();
 }
 
 void TfrmData::ClearSearchText()
@@ -445,7 +472,9 @@ void TfrmData::RefreshExecute()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
-    RefreshData(qryDaftar, 0);
+    ReadList(0);
+    if (qryDaftar->isReading())
+        qryDaftar->applyFilter();
     dbgDaftar->clearSelection();
     dbgDaftar->selectRow(qryDaftar->recNo());
 }

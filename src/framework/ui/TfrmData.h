@@ -48,6 +48,13 @@ public:
 
     // The list opened on its first row (the menu-window convention).
     void MenuWindowCreated() override;
+    // Opening the list, F5 and the search read the list in the background (when the program's
+    // reader is on, KwDatasetReader.h) while the window stays usable; on by default. A window
+    // that needs the rows at once after those steps turns it off.
+    void SetBackgroundReading(bool on) { m_backgroundReading = on; }
+    bool BackgroundReading() const { return m_backgroundReading; }
+    // Re-reads the list (in the background when on), positioned as RefreshData(mode).
+    void ReadList(int mode);
     // Runs the search now (as when the search delay ends).
     void ChooseNow(); // runs a pending search, then chooses the current row (pick mode)
     void RunSearch();
@@ -69,6 +76,7 @@ public:
     QWidget* pnlCari = nullptr;
     QLabel* lblCari = nullptr;
     QLineEdit* edtKeyword = nullptr;
+    QWidget* pnlMemuat = nullptr; // "Memuat data..." while the list is read in the background
     QPushButton* btnRefresh = nullptr;
     QPushButton* btnPilih = nullptr;
     QWidget* pnlButton = nullptr;
@@ -149,6 +157,7 @@ private:
     void afterReset();
     void showPopup(const QPoint& pos);
     void gridDoubleClicked();
+    void showReading(bool reading);
 
     QStackedLayout* m_dataStack = nullptr;
     QWidget* m_previewHost = nullptr;
@@ -157,6 +166,7 @@ private:
     bool m_searchAll = true;
     bool m_pickMode = false;
     bool m_searchPending = false;
+    bool m_backgroundReading = true;
 };
 
 // The upper-case form the search compares in: only the letters a to z change.

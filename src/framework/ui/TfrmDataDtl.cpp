@@ -386,7 +386,7 @@ void TfrmDataDtl::PostExecute()
     const bool searched = !edtKeyword->text().isEmpty();
     if (searched)
         ClearSearchText();
-    RefreshData(qryDaftar, 0);
+    ReadList(0);
     if (searched)
         SetListFilter(QString());
 }

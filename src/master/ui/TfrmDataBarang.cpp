@@ -180,8 +180,9 @@ void TfrmDataBarang::MenuWindowCreated()
 
 void TfrmDataBarang::ReloadList(bool first)
 {
-    TWaitCursor wait;
-    RefreshData(qryDaftar, first ? 2 : 0);
+    // In the background: the list query sums the whole stock card. The stock per warehouse
+    // follows when the rows are in (the list's reset).
+    ReadList(first ? 2 : 0);
     readWarehouseStock();
 }
 

@@ -64,6 +64,7 @@ TfrmDataKategoriBarang::TfrmDataKategoriBarang(QWidget* parent) : TfrmMasterTabl
     pgcKategori->addTab(tvHierarki, "Hierarki");
     mainLayout->insertWidget(at, pgcKategori, 1);
 
+    SetBackgroundReading(false); // the tree is built from the rows right after they are read
     connect(qryDaftar, &TKwDataset::currentRowChanged, this, &TfrmDataKategoriBarang::rowChanged);
     connect(qryDaftar, &TKwDataset::reset, this, &TfrmDataKategoriBarang::rowChanged);
 }

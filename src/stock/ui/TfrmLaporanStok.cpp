@@ -1,6 +1,7 @@
 #include "stock/ui/TfrmLaporanStok.h"
 
 #include "framework/TDataBarang.h"
+#include "framework/ui/TKwLookupEdit.h"
 #include "framework/ui/TKwRollOut.h"
 #include "framework/ui/TfrmCariBarang.h"
 #include "master/ui/TfrmDataGudang.h"
@@ -123,29 +124,24 @@ void TfrmLaporanStok::addFilter(TKwRollOut* panel, TFilter& filter, const QStrin
     filter.chk = new QCheckBox(caption, row);
     filter.chk->setObjectName("chk" + name);
     filter.chk->setMinimumWidth(92);
-    filter.edt = new QLineEdit(row);
+    filter.lkp = new TKwLookupEdit(row);
+    filter.lkp->setObjectName("lkp" + name);
+    filter.edt = filter.lkp->edit();
     filter.edt->setObjectName("edt" + name);
-    filter.edt->setReadOnly(true);
-    filter.edt->setFocusPolicy(Qt::NoFocus);
-    filter.btn = new QToolButton(row);
+    filter.btn = filter.lkp->button();
     filter.btn->setObjectName("btn" + name);
-    filter.btn->setText("...");
-    filter.btn->setToolTip("Cari " + name);
     filter.btn->setEnabled(false);
-    filter.btn->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(filter.chk);
-    layout->addWidget(filter.edt, 1);
-    layout->addWidget(filter.btn);
+    layout->addWidget(filter.lkp, 1);
     panel->ContentLayout()->addWidget(row);
 
     TFilter* f = &filter;
     connect(filter.chk, &QCheckBox::toggled, this, [f](bool on) {
         f->btn->setEnabled(on);
         if (!on)
-            ClearEditKey(f->edt);
+            f->lkp->clear();
     });
-    connect(filter.btn, &QToolButton::clicked, this,
-            [this, f] { RunAction(this, [this, f] { pickFilter(*f); }); });
+    filter.lkp->OnSearch = [this, f] { pickFilter(*f); };
 }
 
 void TfrmLaporanStok::pickFilter(TFilter& filter)
@@ -153,7 +149,7 @@ void TfrmLaporanStok::pickFilter(TFilter& filter)
     QVariant key;
     QString name;
     if (filter.pick && filter.pick(filter.edt->text(), key, name))
-        SetEditKey(filter.edt, key, name);
+        filter.lkp->setKey(key, name);
     filter.btn->setFocus();
 }
 
@@ -161,13 +157,13 @@ void TfrmLaporanStok::checkFilters(const QVector<TFilter*>& filters)
 {
     for (TFilter* f : filters) {
         if (f->chk->isChecked())
-            CheckRequired(f->btn, f->caption, GetEditKey(f->edt).isNull());
+            CheckRequired(f->btn, f->caption, f->lkp->key().isNull());
     }
 }
 
 TStockReportFilter TfrmLaporanStok::Filter() const
 {
-    auto value = [](const TFilter& f) { return f.chk->isChecked() ? GetEditKey(f.edt) : QVariant(); };
+    auto value = [](const TFilter& f) { return f.chk->isChecked() ? f.lkp->key() : QVariant(); };
     TStockReportFilter filter;
     filter.idgudang = value(fGudang);
     filter.idmerk = value(fMerk);

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TKwLookupEdit;
 class TKwRollOut;
 
 // "Laporan Stok Barang": the stock of every item per warehouse on a date, purchase orders
@@ -27,13 +28,15 @@ public:
 
     void MenuWindowCreated() override;
 
-    // One filter: its box, the chosen name (the key kept out of sight) and its picker button.
+    // One filter: its box and its lookup field (the chosen name, the key kept out of sight, and
+    // the picker button, which F4 or Alt+Down in the field press too).
     struct TFilter
     {
         QCheckBox* chk = nullptr;
-        QLineEdit* edt = nullptr;
-        QToolButton* btn = nullptr;
-        QString caption; // "Gudang": the name CheckRequired reports
+        TKwLookupEdit* lkp = nullptr;
+        QLineEdit* edt = nullptr;   // lkp's name
+        QToolButton* btn = nullptr; // lkp's button
+        QString caption;            // "Gudang": the name CheckRequired reports
         // Opens the picker with the search text; gives back key and name, or false.
         std::function<bool(const QString&, QVariant&, QString&)> pick;
     };

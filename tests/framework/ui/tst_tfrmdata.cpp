@@ -2,6 +2,7 @@
 #include "TestServer.h"
 #include "access/TUser.h"
 #include "db/KwDBModule.h"
+#include "db/KwDatasetReader.h"
 #include "framework/ui/TfrmDataDtl.h"
 
 #include <QAbstractItemModelTester>
@@ -254,6 +255,64 @@ private slots:
         QCOMPARE(w->qryDaftar->recordCount(), 4);
         QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("LTR"));
         QVERIFY(w->edtKode->isReadOnly());
+    }
+
+    // The program reads its lists in the background: the window shows that it is reading,
+    // keeps the current row and the search, and still empties the search after a save.
+    void backgroundReadingKeepsRowAndSearch()
+    {
+        KwDatasetReader::SetEnabled(true);
+        struct Off
+        {
+            ~Off() { KwDatasetReader::SetEnabled(false); }
+        } off;
+        ScriptedMessages messages;
+        auto w = openWindow();
+        QVERIFY(w->qryDaftar->isReading());
+        QVERIFY(w->pnlMemuat->isVisible());
+        QTRY_VERIFY(!w->qryDaftar->isReading());
+        QVERIFY(!w->pnlMemuat->isVisible());
+        QCOMPARE(w->ftrDaftar->text(), QString("3 data"));
+
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_Down); // BOX, KG, PCS: on KG
+        QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
+        ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('AA', 'Awal')");
+        QTest::keyClick(w->dbgDaftar, Qt::Key_F5);
+        QVERIFY(w->qryDaftar->isReading());
+        QTRY_VERIFY(!w->qryDaftar->isReading());
+        QCOMPARE(w->qryDaftar->recordCount(), 4);
+        QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
+        QCOMPARE(w->dbgDaftar->currentIndex().row(), w->qryDaftar->recNo());
+
+        // The search shows the rows found among those read at once, and keeps to them when
+        // the re-read rows come in.
+        w->edtKeyword->setFocus();
+        QTest::keyClicks(w->edtKeyword, "kilo");
+        QTRY_VERIFY(!w->tmrCari->isActive());
+        QCOMPARE(w->qryDaftar->recordCount(), 1);
+        ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('KG2', 'Kilo dua')");
+        QTest::keyClick(w->edtKeyword, Qt::Key_F5);
+        QVERIFY(w->qryDaftar->isReading());
+        QCOMPARE(w->qryDaftar->recordCount(), 1);
+        QTRY_VERIFY(!w->qryDaftar->isReading());
+        QCOMPARE(w->qryDaftar->recordCount(), 2);
+        QCOMPARE(w->edtKeyword->text(), QString("kilo"));
+        QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
+
+        // Saving empties the search; every row shows, the saved one current.
+        w->dbgDaftar->setFocus();
+        QTest::keyClick(w->dbgDaftar, Qt::Key_F2);
+        w->edtSatuan->setFocus();
+        w->edtSatuan->selectAll();
+        QTest::keyClicks(w->edtSatuan, "Kilogram");
+        w->btnPost->click();
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(w->edtKeyword->text(), QString());
+        QCOMPARE(w->qryDaftar->recordCount(), 5);
+        QTRY_VERIFY(!w->qryDaftar->isReading());
+        QCOMPARE(w->qryDaftar->recordCount(), 5);
+        QCOMPARE((*w->qryDaftar)["satuan"].asString(), QString("Kilogram"));
     }
 
     void failedSaveKeepsTheRowInItsMode()

@@ -311,7 +311,8 @@ private slots:
         ScriptedMessages messages;
         TfrmLaporanStok* w = open();
         chooseReport(w, 2);
-        press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space); // May 2026: no order, the designer opens all the same
+        press(w->pnlOptTanggal->btnNextMonth,
+              Qt::Key_Space); // May 2026: no order, the designer opens all the same
         press(w->pnlOptTanggal->btnNextMonth, Qt::Key_Space);
         press(w->btnLayout, Qt::Key_Space);
         TKwReportDesignerWindow* designer = w->Report->DesignerWindow();
