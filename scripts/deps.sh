@@ -6,7 +6,7 @@ packages=(
   qtbase5-dev libqt5sql5-mysql libqt5svg5
   mariadb-server mariadb-client
   libkreport3-dev libkreport3-plugin-barcode libkf5coreaddons-dev
-  zlib1g-dev libfreexl-dev libquazip1-qt5-dev libxlsxwriter-dev python3 python3-xlwt poppler-utils
+  zlib1g-dev libfreexl-dev libgsf-1-dev libkf5archive-dev libxlsxwriter-dev python3 python3-xlwt poppler-utils
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--with-dev" ]; then

@@ -50,6 +50,14 @@ QString trimZeros(QString plain)
 
 bool ParseLocalNumber(const QString& text, QString* plain)
 {
+    // "15,000" may mean fifteen thousand written the English way as well as fifteen: as
+    // ambiguous as "1.5", and refused the same way.
+    static const QRegularExpression commaThousands(QStringLiteral("^[+-]?\\d+,\\d{3}$"));
+    QString t = text.trimmed();
+    t.remove(QChar(0x00A0));
+    t.remove(' ');
+    if (commaThousands.match(t).hasMatch())
+        return false;
     return KwNumber::ParseTyped(text, plain);
 }
 
@@ -125,6 +133,9 @@ QVariant TImportColumnType::convert(const TSheetCell& cell) const
     case TSheetCell::DateTime:
     case TSheetCell::Time:
         return fromDate(cell.kind, cell.text);
+    case TSheetCell::Error:
+        refuse(QStringLiteral("berisi galat %1 (hasil rumus yang gagal); perbaiki sel itu di lembar kerja")
+                   .arg(cell.text));
     }
     return QVariant();
 }

@@ -67,5 +67,7 @@ private:
 
 // A number written with "." for thousands and "," for decimals ("-1.234.567,89", "1234,5",
 // "1.234") as plain text ("-1234567.89"); false for any other text. Groups after a thousands
-// point must have three digits, so "1.5" is refused rather than read as 15.
+// point must have three digits, so "1.5" is refused rather than read as 15; and a comma
+// followed by exactly three digits without thousands points ("15,000") is refused rather than
+// read as 15.
 bool ParseLocalNumber(const QString& text, QString* plain);

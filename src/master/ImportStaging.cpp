@@ -11,6 +11,7 @@
 
 const QString TImportStaging::TableName = QStringLiteral("importtemp");
 const QString TImportStaging::RowId = QStringLiteral("_baris");
+const QString TImportStaging::SheetRow = QStringLiteral("_barislembar");
 
 TImportStaging::TImportStaging(const TImportDefinition& definition) : m_def(definition)
 {
@@ -65,7 +66,8 @@ QString TImportStaging::CreateSQL() const
     QString sql = " CREATE TEMPORARY TABLE IF NOT EXISTS " + TableName + " (" + definitions.join(", ");
     if (!m_keys.isEmpty())
         sql += ", PRIMARY KEY (" + m_keys.join(", ") + ")";
-    sql += ", " + RowId + " int(11) NOT NULL AUTO_INCREMENT, UNIQUE KEY (" + RowId + "))";
+    sql += ", " + RowId + " int(11) NOT NULL AUTO_INCREMENT, UNIQUE KEY (" + RowId + "), " + SheetRow +
+           " int(11) DEFAULT NULL)";
     return sql;
 }
 
@@ -117,12 +119,61 @@ QStringList TImportStaging::CellMap() const
     return map;
 }
 
-QString TImportStaging::valuesOf(const QVector<QVariant>& row) const
+QString TImportStaging::valuesOf(const QVector<QVariant>& row, int sheetRow) const
 {
     QStringList values;
     for (const QVariant& v : row)
         values << (v.isNull() ? QStringLiteral("null") : QuotedSQL(v.toString()));
+    values << QString::number(sheetRow);
     return "(" + values.join(", ") + ")";
+}
+
+// The target's own column types and the tables its columns refer to, as the server has them.
+void TImportStaging::readTargetRules()
+{
+    m_targetTypes = QVector<std::shared_ptr<TImportColumnType>>(columnCount());
+    m_references.clear();
+    QSqlQuery types = RunQuery("select column_name, column_type from information_schema.columns where "
+                               "table_schema = database() and table_name = " +
+                               QuotedSQL(m_def.table));
+    while (types.next()) {
+        const int i = columnIndex(types.value(0).toString());
+        if (i < 0)
+            continue;
+        try {
+            m_targetTypes[i] =
+                std::make_shared<TImportColumnType>(TImportColumnType::Parse(types.value(1).toString()));
+        } catch (const EKwError&) {
+            // A kind the import does not know: the staging column's type alone is checked.
+        }
+    }
+    QSqlQuery refs = RunQuery("select column_name, referenced_table_name, referenced_column_name from "
+                              "information_schema.key_column_usage where table_schema = database() and "
+                              "table_name = " +
+                              QuotedSQL(m_def.table) + " and referenced_table_name is not null");
+    while (refs.next()) {
+        const int i = columnIndex(refs.value(0).toString());
+        if (i >= 0)
+            m_references.append({i, refs.value(1).toString(), refs.value(2).toString()});
+    }
+}
+
+// Every staged value of a column that refers to another table must be there.
+void TImportStaging::checkReferences() const
+{
+    for (const Reference& ref : m_references) {
+        const QString column = m_def.columns[ref.column];
+        QSqlQuery q =
+            RunQuery("select t." + SheetRow + ", t." + column + " from " + TableName + " t where t." +
+                     column + " is not null and not exists (select 1 from `" + ref.table + "` r where r.`" +
+                     ref.key + "` = t." + column + ") order by t." + SheetRow + " limit 1");
+        if (!q.next())
+            continue;
+        throw EKwError(QStringLiteral("Baris %1, kolom %2 (%3): %4 tidak ada di tabel %5")
+                           .arg(q.value(0).toInt())
+                           .arg(ColumnLetters(m_sheetColumns[ref.column].column), column,
+                                q.value(1).toString(), ref.table));
+    }
 }
 
 QString TImportStaging::keyText(const QVector<QVariant>& row) const
@@ -141,7 +192,8 @@ int TImportStaging::AppendFile(const QString& path, const Progress& progress)
     reader->Open(path);
     const int lastRow = reader->LastRowHint();
 
-    const QString insert = "INSERT INTO " + TableName + " (" + ColumnList() + ") VALUES ";
+    readTargetRules();
+    const QString insert = "INSERT INTO " + TableName + " (" + ColumnList() + ", " + SheetRow + ") VALUES ";
     QStringList batch;
     QHash<QString, int> keysSeen; // key -> sheet row
     QVector<bool> columnFilled(columnCount(), false);
@@ -163,6 +215,8 @@ int TImportStaging::AppendFile(const QString& path, const Progress& progress)
             };
             try {
                 row[i] = m_types[i].convert(cells[i]);
+                if (m_targetTypes[i] && !row[i].isNull())
+                    m_targetTypes[i]->convert(cells[i]);
             } catch (const EKwError& e) {
                 throw EKwError(where() + e.message());
             }
@@ -181,7 +235,7 @@ int TImportStaging::AppendFile(const QString& path, const Progress& progress)
                         .arg(keysSeen.value(key)));
             keysSeen.insert(key, sheetRow);
         }
-        batch << valuesOf(row);
+        batch << valuesOf(row, sheetRow);
         ++appended;
         if (batch.size() >= BatchRows)
             flush();
@@ -202,6 +256,7 @@ int TImportStaging::AppendFile(const QString& path, const Progress& progress)
                            "ini memang untuk tabel %2.")
                 .arg(missing.join(", "), m_def.table));
     flush();
+    checkReferences();
     trans.Commit();
     if (progress)
         progress(qMax(lastRow, 1), qMax(lastRow, 1));
@@ -216,6 +271,30 @@ void TImportStaging::Clear()
 int TImportStaging::RowCount() const
 {
     return KwDB ? KwDB->GetInt("select count(*) from " + TableName) : 0;
+}
+
+QVector<TImportStaging::Incomplete> TImportStaging::IncompleteRows(int limit, int* total) const
+{
+    QStringList empties;
+    for (int i = 0; i < m_def.columns.size(); ++i) {
+        const QString c = "t." + m_def.columns[i];
+        empties << (m_types[i].isTextual() ? "(" + c + " is null or " + c + " = '')" : c + " is null");
+    }
+    const QString from = " from " + TableName + " t where not (" + RowCondition() + ")";
+    *total = KwDB->GetInt("select count(*)" + from);
+    QVector<Incomplete> rows;
+    QSqlQuery q =
+        RunQuery("select coalesce(t." + SheetRow + ", 0), " + empties.join(", ") + from + " order by t." +
+                 SheetRow + " is null, t." + SheetRow + ", t." + RowId + " limit " + QString::number(limit));
+    while (q.next()) {
+        Incomplete row;
+        row.sheetRow = q.value(0).toInt();
+        for (int i = 0; i < m_def.columns.size(); ++i)
+            if (q.value(i + 1).toInt() == 1)
+                row.columns << m_def.columns[i];
+        rows << row;
+    }
+    return rows;
 }
 
 void TImportStaging::Save()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 // What a caller imports: the target table, its columns with their SQL types and the cells
 // where each column's data begins ("B8"), and whether rows are matched by the table's key.
@@ -30,12 +31,18 @@ struct TImportDefinition
 //   staging.Save();
 //
 // Besides the imported columns the staging table has the row number RowId, which identifies a
-// staged row while it is corrected in the grid; it is never copied into the target.
+// staged row while it is corrected in the grid, and SheetRow, the row of the sheet it was read
+// from (null for a row typed in the grid); neither is copied into the target.
+//
+// Reading checks each value against the staging column's type and against the target
+// column's own type (a price too large for the target is refused with its cell, not by the
+// server at save), and each value of a column that refers to another table against that table.
 class TImportStaging
 {
 public:
     static const QString TableName; // "importtemp"
     static const QString RowId;     // "_baris"
+    static const QString SheetRow;  // "_barislembar"
     static constexpr int BatchRows = 500;
 
     // Throws EKwError when the lists differ in length, a cell or a type is not understood.
@@ -79,6 +86,15 @@ public:
     // "TRUNCATE importtemp"
     void Clear();
     int RowCount() const;
+    // Staged rows that Save leaves out because a column is empty: the sheet row (0 for a row
+    // typed in the grid) and the empty columns, in sheet order, at most `limit` of them;
+    // `total` gets how many there are.
+    struct Incomplete
+    {
+        int sheetRow = 0;
+        QStringList columns;
+    };
+    QVector<Incomplete> IncompleteRows(int limit, int* total) const;
     // Copies the complete staged rows into the target in one transaction (see SaveSQL); on
     // an error nothing is written and the error is thrown.
     void Save();
@@ -87,7 +103,9 @@ public:
     QVariant ConvertText(int column, const QString& text) const;
 
 private:
-    QString valuesOf(const QVector<QVariant>& row) const;
+    void readTargetRules();
+    void checkReferences() const;
+    QString valuesOf(const QVector<QVariant>& row, int sheetRow) const;
     QString keyText(const QVector<QVariant>& row) const;
 
     TImportDefinition m_def;
@@ -95,6 +113,14 @@ private:
     QVector<TSheetColumn> m_sheetColumns;
     QStringList m_keys;
     QVector<int> m_keyIndexes;
+    QVector<std::shared_ptr<TImportColumnType>> m_targetTypes; // the target's column types, when known
+    struct Reference
+    {
+        int column;
+        QString table;
+        QString key;
+    };
+    QVector<Reference> m_references;
 };
 
 // The imports the master windows offer, by target table: "satuan", "gudang", "tipe",

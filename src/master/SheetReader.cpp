@@ -4,8 +4,55 @@
 #include "master/XlsxReader.h"
 #include "util/KwExceptions.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+bool IsDateNumberFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+// Outside quoted text and [..] parts, the code writes a day, month, year, hour or second.
+bool IsDateFormatCode(const QString& code)
+{
+    QString plain;
+    bool quoted = false;
+    bool bracket = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (quoted) {
+            quoted = c != '"';
+        } else if (bracket) {
+            bracket = c != ']';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[') {
+            bracket = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i; // the next character is literal
+        } else {
+            plain += c.toLower();
+        }
+    }
+    return plain.contains(QRegularExpression("[dmyhs]"));
+}
+
+TSheetCell DateCellOfSerial(double serial, bool date1904)
+{
+    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const double days = std::floor(serial);
+    const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
+    const QDateTime moment = QDateTime(base.addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
+    if (serial < 1 && serial >= 0)
+        return {TSheetCell::Time, 0, moment.time().toString("HH:mm:ss")};
+    if (seconds == 0)
+        return {TSheetCell::Date, 0, moment.date().toString("yyyy-MM-dd")};
+    return {TSheetCell::DateTime, 0, moment.toString("yyyy-MM-dd HH:mm:ss")};
+}
 
 bool ParseCellAddress(QStringView address, int* column, int* row)
 {

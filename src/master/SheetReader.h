@@ -17,7 +17,8 @@ struct TSheetCell
         Boolean,  // number: 1 or 0
         Date,     // text: "yyyy-MM-dd"
         DateTime, // text: "yyyy-MM-dd HH:mm:ss"
-        Time      // text: "HH:mm:ss"
+        Time,     // text: "HH:mm:ss"
+        Error     // text: the error value the file holds ("#DIV/0!", "#N/A")
     };
     Kind kind = Empty;
     double number = 0;
@@ -38,6 +39,14 @@ struct TSheetColumn
     int column = 0;
     int firstRow = 1;
 };
+
+// Number formats that show a date or a time: a built-in format by its number, a custom one by
+// its code ("dd/mm/yyyy", "[$-421]d mmmm yyyy").
+bool IsDateNumberFormat(int id);
+bool IsDateFormatCode(const QString& code);
+// A serial day number of a workbook's calendar (1900 or 1904 based) as a date, date-time or
+// time cell.
+TSheetCell DateCellOfSerial(double serial, bool date1904);
 
 // Parses a cell address such as "B8" (column 1, row 8); false when it is not one.
 bool ParseCellAddress(QStringView address, int* column, int* row);

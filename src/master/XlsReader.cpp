@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <freexl.h>
 
 namespace {
@@ -38,8 +39,13 @@ bool hasCompoundSignature(const QString& path, bool* isZip)
     return head == QByteArray::fromHex("D0CF11E0A1B11AE1");
 }
 
-// Checks the sheet's size with a quick look at the file (no cell is read).
-void checkSize(const QByteArray& path)
+const QString Locked =
+    QStringLiteral("File terkunci dengan kata sandi. Buka file di program lembar kerjanya, "
+                   "hapus kata sandinya, simpan, lalu import kembali.");
+
+// Checks the sheet's size with a quick look at the file (no cell is read); the scan tells why
+// FreeXL finds no sheet.
+void checkSize(const QByteArray& path, const TXlsWorkbookScan& scan)
 {
     const void* info = nullptr;
     const int rc = freexl_open_info(path.constData(), &info);
@@ -57,8 +63,15 @@ void checkSize(const QByteArray& path)
                        freexl_worksheet_dimensions(info, &rows, &columns) == FREEXL_OK;
     freexl_close(info);
     if (password == FREEXL_BIFF_OBFUSCATED)
-        fail(QStringLiteral("File terkunci dengan kata sandi (terenkripsi). Buka file di Excel, hapus kata "
-                            "sandinya, simpan, lalu import kembali."));
+        fail(Locked);
+    if (sheets == 0 && scan.LongTextLength() > 0)
+        fail(
+            QStringLiteral("%1berisi teks %2 karakter, terlalu panjang untuk dibaca dari file Excel 97-2003. "
+                           "Perpendek teks itu, atau simpan file sebagai Excel 2007 (.xlsx), lalu import "
+                           "kembali.")
+                .arg(scan.LongTextCell().isEmpty() ? QStringLiteral("Sebuah sel ")
+                                                   : QStringLiteral("Sel %1 ").arg(scan.LongTextCell()))
+                .arg(QLocale(QLocale::Indonesian).toString(scan.LongTextLength())));
     if (sheets == 0)
         fail(QStringLiteral("File tidak memiliki lembar kerja"));
     if (sized && qint64(rows) * qint64(columns) > TXlsReader::MaxCells)
@@ -89,8 +102,12 @@ void TXlsReader::Open(const QString& path)
         fail(isZip ? QStringLiteral("Isi file adalah Excel 2007 (.xlsx), bukan Excel 97-2003 (.xls). Ubah "
                                     "ekstensi file menjadi .xlsx lalu import kembali.")
                    : NotXls);
+    m_scan = TXlsWorkbookScan();
+    m_scan.Read(path);
+    if (m_scan.Encrypted())
+        fail(Locked);
     const QByteArray local = QFile::encodeName(path);
-    checkSize(local);
+    checkSize(local, m_scan);
     const int rc = freexl_open(local.constData(), &m_handle);
     if (rc != FREEXL_OK) {
         close();
@@ -114,12 +131,23 @@ void TXlsReader::ReadCells(const QVector<bool>& wanted, int firstRow, const Cell
     // The sheet's size is read as a count or as the last index depending on the writer: one
     // row and column more are tried, a cell outside the sheet is simply not there.
     const int lastColumn = qMin(int(wanted.size()), m_columns + 1);
-    for (int r = qMax(firstRow, 1); r <= m_rows + 1; ++r) {
-        for (int c = 0; c < lastColumn; ++c) {
+    const auto& extra = m_scan.ExtraCells();
+    for (int r = qMax(firstRow, 1); r <= qMax(m_rows + 1, m_scan.LastRow()); ++r) {
+        for (int c = 0; c < int(wanted.size()); ++c) {
             if (!wanted[c])
                 continue;
+            // A formula's result, a true/false cell or an error value, which FreeXL leaves out
+            // or gives as a plain number.
+            const auto found = extra.constFind({r, c});
+            if (found != extra.constEnd()) {
+                cell(r, c, found.value());
+                continue;
+            }
             FreeXL_CellValue v;
-            const int rc = freexl_get_cell_value(m_handle, unsigned(r - 1), (unsigned short)c, &v);
+            v.type = FREEXL_CELL_NULL;
+            const int rc = c < lastColumn
+                               ? freexl_get_cell_value(m_handle, unsigned(r - 1), (unsigned short)c, &v)
+                               : FREEXL_ILLEGAL_CELL_ROW_COL;
             if (rc == FREEXL_ILLEGAL_CELL_ROW_COL)
                 continue;
             if (rc != FREEXL_OK)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "master/SheetReader.h"
+#include "master/XlsWorkbookScan.h"
 
-// Reads the first worksheet of an Excel 97-2003 (.xls) file through FreeXL.
+// Reads the first worksheet of an Excel 97-2003 (.xls) file through FreeXL; the stored results
+// of formulas, true/false cells and error values, which FreeXL leaves out, come from a scan of
+// the workbook stream (TXlsWorkbookScan), as do the reasons why FreeXL finds no sheet.
 class TXlsReader : public TSheetReader
 {
 public:
@@ -20,6 +23,7 @@ public:
 
 private:
     void close();
+    TXlsWorkbookScan m_scan;
     const void* m_handle = nullptr;
     int m_rows = 0;
     int m_columns = 0;

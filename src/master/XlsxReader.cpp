@@ -1,7 +1,10 @@
 #include "master/XlsxReader.h"
 
-#include "master/ZipArchive.h"
 #include "util/KwExceptions.h"
+
+#include <KZip>
+#include <QBuffer>
+#include <zlib.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -16,9 +19,6 @@
 namespace {
 
 const QString NotXlsx = QStringLiteral("File rusak atau bukan file Excel 2007 (.xlsx)");
-const QString Encrypted =
-    QStringLiteral("File terkunci dengan kata sandi (terenkripsi). Buka file di Excel, hapus "
-                   "kata sandinya, simpan, lalu import kembali.");
 
 [[noreturn]] void fail(const QString& reason)
 {
@@ -64,77 +64,62 @@ QString readRichText(QXmlStreamReader& xml)
     return text;
 }
 
-bool isBuiltInDateFormat(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
-
-// A custom number format shows a date or time when, outside quoted text and [..] parts, it
-// writes a day, month, year, hour or second.
-bool isDateFormatCode(const QString& code)
-{
-    QString plain;
-    bool quoted = false;
-    bool bracket = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (quoted) {
-            quoted = c != '"';
-        } else if (bracket) {
-            bracket = c != ']';
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '[') {
-            bracket = true;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i; // the next character is literal
-        } else {
-            plain += c.toLower();
-        }
-    }
-    return plain.contains(QRegularExpression("[dmyhs]"));
-}
-
-// A serial day number of the workbook's calendar as a cell of the date kinds.
-TSheetCell dateCell(double serial, bool date1904)
-{
-    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    const double days = std::floor(serial);
-    const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
-    const QDateTime moment = QDateTime(base.addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
-    if (serial < 1 && serial >= 0)
-        return {TSheetCell::Time, 0, moment.time().toString("HH:mm:ss")};
-    if (seconds == 0)
-        return {TSheetCell::Date, 0, moment.date().toString("yyyy-MM-dd")};
-    return {TSheetCell::DateTime, 0, moment.toString("yyyy-MM-dd HH:mm:ss")};
-}
-
 } // namespace
 
 TXlsxReader::TXlsxReader() = default;
 TXlsxReader::~TXlsxReader() = default;
 
-bool TXlsxReader::readMember(const QString& name, const std::function<void(QIODevice&)>& read, bool toEnd)
+namespace {
+
+// A member by its name, compared without regard to case as the files' writers differ.
+const KArchiveFile* findMember(const KArchiveDirectory* dir, const QString& name)
 {
-    const TZipArchive::Entry* entry = m_zip->find(name);
-    if (!entry)
+    const QStringList parts = name.split('/', Qt::SkipEmptyParts);
+    for (int i = 0; dir && i < parts.size(); ++i) {
+        const KArchiveEntry* found = nullptr;
+        for (const QString& entry : dir->entries())
+            if (entry.compare(parts[i], Qt::CaseInsensitive) == 0)
+                found = dir->entry(entry);
+        if (!found)
+            return nullptr;
+        if (i == parts.size() - 1)
+            return found->isFile() ? static_cast<const KArchiveFile*>(found) : nullptr;
+        dir = found->isDirectory() ? static_cast<const KArchiveDirectory*>(found) : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TXlsxReader::readMember(const QString& name, const std::function<void(QIODevice&)>& read)
+{
+    const KArchiveFile* member = findMember(m_zip->directory(), name);
+    if (!member)
         return false;
-    std::unique_ptr<QIODevice> device = m_zip->openMember(*entry);
-    if (!device) {
-        if (entry->encrypted())
-            fail(Encrypted);
-        fail(NotXlsx + " (" + m_zip->errorString() + ")");
+    // The member is inflated whole, up to the length the zip gives for it, and checked against
+    // its checksum before a byte of it is parsed: a damaged file is refused, never half read.
+    const qint64 size = member->size();
+    if (size < 0 || size > MaxMemberSize)
+        fail(QStringLiteral("Lembar kerja terlalu besar untuk dibaca"));
+    std::unique_ptr<QIODevice> device(member->createDevice());
+    if (!device || !device->isOpen())
+        fail(NotXlsx);
+    QByteArray data(int(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = device->read(data.data() + done, size - done);
+        if (n <= 0)
+            fail(NotXlsx);
+        done += n;
     }
-    auto* member = static_cast<TZipMemberDevice*>(device.get());
-    read(*device);
-    if (toEnd) {
-        char buffer[4096];
-        while (device->read(buffer, sizeof buffer) > 0) {
-        }
-    }
-    if (member->failed() || (toEnd && !member->finished()))
-        fail(NotXlsx + " (" + device->errorString() + ")");
+    const auto* entry = dynamic_cast<const KZipFileEntry*>(member);
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(size));
+    if (entry && entry->crc32() != crc)
+        fail(NotXlsx);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    read(buffer);
     return true;
 }
 
@@ -161,8 +146,8 @@ void TXlsxReader::Open(const QString& path)
         if (!head.startsWith("PK"))
             fail(NotXlsx);
     }
-    m_zip = std::make_unique<TZipArchive>();
-    if (!m_zip->open(path))
+    m_zip = std::make_unique<KZip>(path);
+    if (!m_zip->open(QIODevice::ReadOnly))
         fail(NotXlsx + " (" + m_zip->errorString() + ")");
     const QString workbook = findWorkbook();
     m_sheet = findFirstSheet(workbook);
@@ -258,13 +243,13 @@ void TXlsxReader::readStyles(const QString& name)
             if (xml.isStartElement()) {
                 if (xml.name() == QLatin1String("numFmt")) {
                     customDates.insert(xml.attributes().value("numFmtId").toInt(),
-                                       isDateFormatCode(xml.attributes().value("formatCode").toString()));
+                                       IsDateFormatCode(xml.attributes().value("formatCode").toString()));
                 } else if (xml.name() == QLatin1String("cellXfs")) {
                     inCellXfs = true;
                 } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
                     const int id = xml.attributes().value("numFmtId").toInt();
                     m_dateStyles.append(customDates.contains(id) ? customDates.value(id)
-                                                                 : isBuiltInDateFormat(id));
+                                                                 : IsDateNumberFormat(id));
                 }
             } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
                 inCellXfs = false;
@@ -276,28 +261,25 @@ void TXlsxReader::readStyles(const QString& name)
 
 void TXlsxReader::readDimension()
 {
-    const bool found = readMember(
-        m_sheet,
-        [&](QIODevice& dev) {
-            QXmlStreamReader xml(&dev);
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == QLatin1String("dimension")) {
-                    const QString ref = xml.attributes().value("ref").toString().section(':', -1);
-                    int column = 0;
-                    int row = 0;
-                    if (ParseCellAddress(ref, &column, &row))
-                        m_lastRowHint = row;
-                    return;
-                }
-                if (xml.name() == QLatin1String("sheetData"))
-                    return;
+    const bool found = readMember(m_sheet, [&](QIODevice& dev) {
+        QXmlStreamReader xml(&dev);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("dimension")) {
+                const QString ref = xml.attributes().value("ref").toString().section(':', -1);
+                int column = 0;
+                int row = 0;
+                if (ParseCellAddress(ref, &column, &row))
+                    m_lastRowHint = row;
+                return;
             }
-            checkXml(xml);
-        },
-        false);
+            if (xml.name() == QLatin1String("sheetData"))
+                return;
+        }
+        checkXml(xml);
+    });
     if (!found)
         fail(NotXlsx);
 }
@@ -311,7 +293,9 @@ TSheetCell TXlsxReader::cellOf(const QString& type, int style, const QString& va
             fail(NotXlsx);
         return TSheetCell::OfText(m_sharedStrings[index]);
     }
-    if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e"))
+    if (type == QLatin1String("e"))
+        return {TSheetCell::Error, 0, value.trimmed()};
+    if (type == QLatin1String("str") || type == QLatin1String("inlineStr"))
         return TSheetCell::OfText(value);
     if (type == QLatin1String("b"))
         return {TSheetCell::Boolean, value.trimmed() == QLatin1String("1") ? 1.0 : 0.0, QString()};
@@ -328,7 +312,7 @@ TSheetCell TXlsxReader::cellOf(const QString& type, int style, const QString& va
     if (!ok)
         fail(NotXlsx);
     if (style >= 0 && style < m_dateStyles.size() && m_dateStyles[style])
-        return dateCell(number, m_date1904);
+        return DateCellOfSerial(number, m_date1904);
     return TSheetCell::OfNumber(number, value.trimmed());
 }
 

@@ -4,12 +4,12 @@
 
 #include <QStringList>
 
+class KZip;
 class QIODevice;
-class TZipArchive;
 
-// Reads the first worksheet of an Excel 2007 (.xlsx) file: the zip member of the sheet is
-// inflated and parsed as a stream (QXmlStreamReader); the shared strings and the date styles
-// are held in memory.
+// Reads the first worksheet of an Excel 2007 (.xlsx) file: each zip member it needs is inflated
+// through KArchive's KZip, checked against its checksum and parsed (QXmlStreamReader); the
+// shared strings and the date styles are held in memory.
 class TXlsxReader : public TSheetReader
 {
 public:
@@ -25,11 +25,12 @@ public:
     // Shared strings one file may hold (their text is kept in memory while reading).
     static constexpr int MaxSharedStrings = 2000000;
     static constexpr qint64 MaxSharedText = 200000000;
+    // Bytes one member of the file may inflate to.
+    static constexpr qint64 MaxMemberSize = 1000000000;
 
 private:
     // Opens a member of the zip and runs read() over it; false when the member is missing.
-    // With toEnd the member must be whole (length and checksum), else EKwError.
-    bool readMember(const QString& name, const std::function<void(QIODevice&)>& read, bool toEnd = true);
+    bool readMember(const QString& name, const std::function<void(QIODevice&)>& read);
     QString findWorkbook();
     QString findFirstSheet(const QString& workbook);
     void readSharedStrings(const QString& name);
@@ -37,7 +38,7 @@ private:
     void readDimension();
     TSheetCell cellOf(const QString& type, int style, const QString& value) const;
 
-    std::unique_ptr<TZipArchive> m_zip;
+    std::unique_ptr<KZip> m_zip;
     QString m_sheet;
     QStringList m_sharedStrings;
     QVector<bool> m_dateStyles; // per cell style: shows a date

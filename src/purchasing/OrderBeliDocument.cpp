@@ -1,6 +1,7 @@
 #include "purchasing/OrderBeliDocument.h"
 
 #include "db/KwDBModule.h"
+#include "db/KwDataset.h"
 #include "db/Numbering.h"
 #include "db/TypeUnit.h"
 #include "purchasing/PurchaseDebt.h"
@@ -125,6 +126,41 @@ void TOrderBeliDocument::New()
     TTradeDocument::New();
     SetValue("kirimke", "gudang");
     SetValue("produksi", 0);
+}
+
+void TOrderBeliDocument::FillLineFromItem(const TDataBarang& item)
+{
+    TKwDataset& ds = *Lines().lines();
+    // Filling a line is no change by the user: the grid does not recompute while it happens.
+    ds.disableControls();
+    struct Enable
+    {
+        TKwDataset& ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{ds};
+    if (!ds.isEditing())
+        ds.edit();
+    ds["kodebarang"].setValue(item.kodebarang);
+    ds["namabarang"].setValue(item.nama);
+    ds["idsatuan"].setValue(item.idsatuan);
+    ds["satuan"].setValue(item.satuan);
+    ds["hargabeli"].setValue(item.hargapokok.toString());
+    ds["qty"].setValue("1");
+    for (const char* f : {"diskpersen", "disknominal", "disknilai", "diskabcnominal", "disktotal"})
+        ds[f].setValue("0");
+    ds["diskabc"].setValue("0");
+    ds["hargajual"].setValue(item.hargajual.toString());
+    ds["hargajual_lama"].setValue(item.hargajual.toString());
+    ds["subtotal"].setValue(item.hargapokok.toString());
+    ds.post();
+}
+
+QString TOrderBeliDocument::UnitsSQL(const QString& kodebarang)
+{
+    return "SELECT b.idsatuan, s.satuan, 1 jumlahasli FROM barang b LEFT JOIN satuan s ON "
+           "s.idsatuan=b.idsatuan "
+           "WHERE b.kodebarang=" +
+           QuotedSQL(kodebarang);
 }
 
 QString TOrderBeliDocument::ItemGroupCondition() const

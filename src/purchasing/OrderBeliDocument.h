@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/TDataBarang.h"
 #include "trade/TradeDocument.h"
 
 // The purchase order (orderbeli): priced lines (orderbelidetail, working table orderbelitemp)
@@ -24,6 +25,12 @@ public:
     // and "Jasa". As a condition on barang (alias b), in parentheses.
     QString ItemGroupCondition() const;
     static QString RawMaterialGroupCondition();
+
+    // The current working line takes the picked item: its base unit, the item's cost price as
+    // purchase price, quantity 1, no discounts, its selling price kept as hargajual and
+    // hargajual_lama.
+    void FillLineFromItem(const TDataBarang& item);
+    static QString UnitsSQL(const QString& kodebarang); // the base unit alone
 
     void New() override;
     void PrepareSave() override;

@@ -192,6 +192,13 @@ void TTerimaDocument::FillLineFromOrder(const QString& kodebarang)
     if (line.isEmpty())
         throw EKwError("Barang " + kodebarang + " tidak ada dalam order " + Value("noorder").toString());
     TKwDataset& ds = *Lines().lines();
+    // Filling a line is no change by the user: the grid does not recompute while it happens.
+    ds.disableControls();
+    struct Enable
+    {
+        TKwDataset& ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{ds};
     if (!ds.isEditing())
         ds.edit();
     const Decimal open1 = Decimal::fromVariant(line.value("terbuka"));
@@ -217,6 +224,13 @@ void TTerimaDocument::FillLineFromOrder(const QString& kodebarang)
 void TTerimaDocument::FillLineFromItem(const TDataBarang& item)
 {
     TKwDataset& ds = *Lines().lines();
+    // Filling a line is no change by the user: the grid does not recompute while it happens.
+    ds.disableControls();
+    struct Enable
+    {
+        TKwDataset& ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{ds};
     if (!ds.isEditing())
         ds.edit();
     ds["kodebarang"].setValue(item.kodebarang);

@@ -5,23 +5,37 @@
 
 #include "master/SheetReader.h"
 
+#include <KZip>
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <xlsxwriter.h>
 
-// One cell of a fixture: its address ("B8") and value (a number, text, bool or QDate).
+// One cell of a fixture: its address ("B8") and value (a number, text, bool or QDate; a formula
+// with the result the file stores as FixtureFormula; an error value as FixtureError).
 struct FixtureCell
 {
     QString address;
     QVariant value;
 };
 using FixtureSheet = QVector<FixtureCell>;
+
+inline QVariant FixtureFormula(const QString& formula, const QVariant& result)
+{
+    return QVariantMap{{"f", formula}, {"v", result}};
+}
+inline QVariant FixtureError(const QString& error)
+{
+    return QVariantMap{{"e", error}};
+}
 
 // The cells of one sheet row from column A on, nulls left empty.
 inline FixtureSheet FixtureRow(int row, const QVariantList& values, int firstColumn = 0)
@@ -33,6 +47,41 @@ inline FixtureSheet FixtureRow(int row, const QVariantList& values, int firstCol
     return cells;
 }
 
+// Error values: libxlsxwriter writes a formula's text result; spreadsheet programs mark an error
+// result as such (t="e"), which the sheet is rewritten to say.
+inline bool MarkXlsxErrors(const QString& path)
+{
+    QByteArray sheetXml;
+    QVector<QPair<QString, QByteArray>> members;
+    {
+        KZip in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        std::function<void(const KArchiveDirectory*, const QString&)> collect =
+            [&](const KArchiveDirectory* dir, const QString& prefix) {
+                for (const QString& name : dir->entries()) {
+                    const KArchiveEntry* e = dir->entry(name);
+                    if (e->isDirectory())
+                        collect(static_cast<const KArchiveDirectory*>(e), prefix + name + "/");
+                    else
+                        members.append({prefix + name, static_cast<const KArchiveFile*>(e)->data()});
+                }
+            };
+        collect(in.directory(), QString());
+    }
+    KZip out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (auto& m : members) {
+        if (m.first == "xl/worksheets/sheet1.xml")
+            m.second = QString::fromUtf8(m.second)
+                           .replace(QRegularExpression(R"(t="str"(><f>[^<]*</f><v>#))"), R"(t="e"\1)")
+                           .toUtf8();
+        out.writeFile(m.first, m.second);
+    }
+    return out.close();
+}
+
 inline bool WriteXlsx(const QString& path, const FixtureSheet& cells)
 {
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
@@ -42,12 +91,31 @@ inline bool WriteXlsx(const QString& path, const FixtureSheet& cells)
     lxw_format* dateFormat = workbook_add_format(book);
     format_set_num_format(dateFormat, "dd/mm/yyyy");
     worksheet_write_string(sheet, 0, 0, "Daftar data import", nullptr);
+    bool errors = false;
     for (const FixtureCell& c : cells) {
         int column = 0;
         int row = 0;
         ParseCellAddress(c.address, &column, &row);
         const lxw_row_t r = lxw_row_t(row - 1);
         const lxw_col_t col = lxw_col_t(column);
+        const QVariantMap special = c.value.toMap();
+        if (special.contains("e")) {
+            worksheet_write_formula_str(sheet, r, col, "=NA()", nullptr,
+                                        special.value("e").toString().toUtf8().constData());
+            errors = true;
+            continue;
+        }
+        if (special.contains("f")) {
+            const QByteArray formula = ("=" + special.value("f").toString()).toUtf8();
+            const QVariant v = special.value("v");
+            errors = errors || v.toString().startsWith('#');
+            if (v.userType() == QMetaType::QString)
+                worksheet_write_formula_str(sheet, r, col, formula.constData(), nullptr,
+                                            v.toString().toUtf8().constData());
+            else
+                worksheet_write_formula_num(sheet, r, col, formula.constData(), nullptr, v.toDouble());
+            continue;
+        }
         switch (c.value.userType()) {
         case QMetaType::Bool:
             worksheet_write_boolean(sheet, r, col, c.value.toBool(), nullptr);
@@ -67,11 +135,13 @@ inline bool WriteXlsx(const QString& path, const FixtureSheet& cells)
             worksheet_write_string(sheet, r, col, c.value.toString().toUtf8().constData(), nullptr);
         }
     }
-    return workbook_close(book) == LXW_NO_ERROR;
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return false;
+    return !errors || MarkXlsxErrors(path);
 }
 
 // False (with the reason) when python3-xlwt is not there.
-inline bool WriteXls(const QString& path, const FixtureSheet& cells, QString* why)
+inline bool WriteXls(const QString& path, const FixtureSheet& cells, QString* why, bool locked = false)
 {
     QJsonArray all;
     all.append(QJsonArray{0, 0, "text", "Daftar data import"});
@@ -81,7 +151,14 @@ inline bool WriteXls(const QString& path, const FixtureSheet& cells, QString* wh
         ParseCellAddress(c.address, &column, &row);
         QString kind = "text";
         QJsonValue value = c.value.toString();
-        if (c.value.userType() == QMetaType::Bool) {
+        const QVariantMap special = c.value.toMap();
+        if (special.contains("e")) {
+            kind = "error";
+            value = special.value("e").toString();
+        } else if (special.contains("f")) {
+            kind = "formula";
+            value = QJsonObject::fromVariantMap(special);
+        } else if (c.value.userType() == QMetaType::Bool) {
             kind = "bool";
             value = c.value.toBool();
         } else if (c.value.userType() == QMetaType::Int || c.value.userType() == QMetaType::Double) {
@@ -95,7 +172,10 @@ inline bool WriteXls(const QString& path, const FixtureSheet& cells, QString* wh
     }
     const QString script = qEnvironmentVariable("TOKORA_SOURCE_DIR", ".") + "/tests/master/make_xls.py";
     QProcess p;
-    p.start("/usr/bin/python3", {script, path});
+    QStringList arguments{script, path};
+    if (locked)
+        arguments << "--locked";
+    p.start("/usr/bin/python3", arguments);
     if (!p.waitForStarted()) {
         *why = "python3 tidak ada";
         return false;

@@ -115,6 +115,15 @@ private slots:
                                      << "";
         QTest::newRow("two commas") << "1,2,3"
                                     << "";
+        // A comma and exactly three digits may be thousands written the English way.
+        QTest::newRow("comma and three digits") << "15,000"
+                                                << "";
+        QTest::newRow("comma and three digits, negative") << "-1,500"
+                                                          << "";
+        QTest::newRow("thousands point then comma") << "1.500,000"
+                                                    << "1500.000";
+        QTest::newRow("comma and two digits") << "15,00"
+                                              << "15.00";
         QTest::newRow("words") << "dua"
                                << "";
     }
@@ -148,6 +157,8 @@ private slots:
         QTest::newRow("enum any case")
             << "enum('Stok','Non-Stok','Jasa') DEFAULT NULL" << QVariant("non-stok") << QVariant("Non-Stok");
         QTest::newRow("text in number") << money << QVariant("dua ribu") << QVariant("!bukan angka");
+        QTest::newRow("comma thousands")
+            << money << QVariant("15,000") << QVariant("!\"15,000\" bukan angka (tulis ribuan dengan titik");
         QTest::newRow("fraction in int")
             << "int(11) DEFAULT NULL" << QVariant(2.5) << QVariant("!bukan bilangan bulat");
         QTest::newRow("too long") << "varchar(5) DEFAULT NULL" << QVariant("PIECES")
@@ -191,7 +202,8 @@ private slots:
         QCOMPARE(staging.CreateSQL(),
                  QString(" CREATE TEMPORARY TABLE IF NOT EXISTS importtemp (idtipe int(11) "
                          "NOT NULL, tipe varchar(30) DEFAULT NULL, PRIMARY KEY (idtipe), "
-                         "_baris int(11) NOT NULL AUTO_INCREMENT, UNIQUE KEY (_baris))"));
+                         "_baris int(11) NOT NULL AUTO_INCREMENT, UNIQUE KEY (_baris), "
+                         "_barislembar int(11) DEFAULT NULL)"));
         QCOMPARE(staging.SaveSQL(),
                  QString("INSERT INTO tipe (idtipe, tipe) SELECT idtipe, tipe FROM importtemp t "
                          "WHERE t.idtipe is not null AND t.tipe <> '' and t.tipe is not null "
@@ -218,6 +230,13 @@ private slots:
         QCOMPARE(staging.keyColumns(), QStringList{"kodebarang"});
         QCOMPARE(staging.AppendFile(file), 4);
         QCOMPARE(staging.RowCount(), 4);
+        // The rows that will not be copied are known by their sheet row, before the save.
+        int total = 0;
+        const QVector<TImportStaging::Incomplete> incomplete = staging.IncompleteRows(1, &total);
+        QCOMPARE(total, 2);
+        QCOMPARE(incomplete.size(), 1);
+        QCOMPARE(incomplete[0].sheetRow, 9);
+        QCOMPARE(incomplete[0].columns, QStringList{"memo"});
         QCOMPARE(KwDB->GetString("select hargapokok from importtemp where kodebarang = 'IMP-01'"),
                  QString("1234.5000"));
         QVERIFY(KwDB->GetValue("select barcode is null from importtemp where kodebarang = 'IMP-03'",
@@ -324,8 +343,27 @@ private slots:
         const TImportColumnType date = TImportColumnType::Parse("date DEFAULT NULL");
         QCOMPARE(date.convert(got[0]).toString(), QString("2024-01-31"));
         QCOMPARE(date.convert(got[2]).toString(), QString("2023-12-31"));
-        if (ext == "xlsx") // FreeXL does not report boolean cells
-            QCOMPARE(TImportColumnType::Parse("tinyint(1)").convert(got[1]).toString(), QString("1"));
+        QCOMPARE(TImportColumnType::Parse("tinyint(1)").convert(got[1]).toString(), QString("1"));
+    }
+
+    // Files saved by spreadsheet programs hold the result of each formula: it is read.
+    void formulaResultsAreRead_data() { formats_data(); }
+    void formulaResultsAreRead()
+    {
+        TOKORA_REQUIRE_SERVER();
+        QFETCH(QString, ext);
+        ExecSQL("delete from tipe where idtipe in (15000, 15001)");
+        const QString file = write(
+            "rumus." + ext,
+            FixtureRow(8, {FixtureFormula("1000*15", 15000), FixtureFormula("\"Ru\"&\"mus\"", "Rumus")}) +
+                FixtureRow(9, {FixtureFormula("15000+1", 15001), "Biasa"}));
+        TImportStaging staging(ImportDefinitionOf("tipe"));
+        stage(staging);
+        QCOMPARE(staging.AppendFile(file), 2);
+        staging.Save();
+        QCOMPARE(KwDB->GetString("select group_concat(concat(idtipe, '=', tipe) order by idtipe) from tipe "
+                                 "where idtipe in (15000, 15001)"),
+                 QString("15000=Rumus,15001=Biasa"));
     }
 
     // ---- bad input: a clear message and nothing staged ---------------------------------
@@ -407,6 +445,35 @@ private slots:
         QTest::newRow("key twice") << write("ganda.xlsx", FixtureRow(8, {7, "A"}) + FixtureRow(12, {7, "B"}))
                                    << "tipe"
                                    << "Baris 12: idtipe sama dengan baris 8";
+
+        // Error values, as cells and as results of formulas.
+        for (const QString& ext : {QString("xlsx"), QString("xls")}) {
+            QTest::newRow(qPrintable("error value " + ext))
+                << write("galat." + ext, FixtureRow(8, {7, FixtureError("#DIV/0!")})) << "tipe"
+                << "Baris 8, kolom B (tipe): berisi galat #DIV/0!";
+            QTest::newRow(qPrintable("error result " + ext))
+                << write("galatrumus." + ext, FixtureRow(8, {FixtureFormula("NA()", "#N/A"), "Tipe"}))
+                << "tipe"
+                << "Baris 8, kolom A (idtipe): berisi galat #N/A";
+            // What the target table holds and refers to is checked while reading.
+            QTest::newRow(qPrintable("unknown category " + ext))
+                << write("kategori." + ext,
+                         FixtureRow(8, {"IMP-09", "1", "Sabun", "wangi", "Stok", 99, 1, 1, 1, 500, 1, 0, 1}))
+                << "barang"
+                << "Baris 8, kolom F (idkategori): 99 tidak ada di tabel kategori";
+            QTest::newRow(qPrintable("price too large " + ext))
+                << write("harga." + ext, FixtureRow(8, {"IMP-09", "1", "Sabun", "wangi", "Stok", 1, 1, 1, 1,
+                                                        123456789012.0, 1, 0, 1}))
+                << "barang"
+                << "Baris 8, kolom J (hargapokok): 123456789012 terlalu besar untuk kolom ini";
+        }
+        QString why;
+        QVERIFY(WriteXls(path("terkunci.xls"), FixtureRow(8, {7, "Tipe"}), &why, true));
+        QTest::newRow("locked xls") << path("terkunci.xls") << "tipe"
+                                    << "File terkunci dengan kata sandi";
+        QTest::newRow("very long text xls")
+            << write("panjang.xls", FixtureRow(8, {7, QString(20000, 'x')})) << "tipe"
+            << "Sel B8 berisi teks 20.000 karakter, terlalu panjang";
 
         FixtureSheet big;
         for (int r = 8; r < 8 + TSheetReader::MaxRows + 1; ++r)

@@ -12,6 +12,7 @@
 #include "master/ui/MasterWindows.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmImportExcel.h"
+#include "purchasing/ui/TfrmDataOrder.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -41,6 +42,9 @@ void RegisterMenuWindows()
     TfrmDataBarang::ImportBarangHook() = [] { return ImportSpreadsheet("barang", nullptr); };
     TfrmDataBarang::ImportGudangBarangHook() = [] { return ImportSpreadsheet("barang_stok", nullptr); };
     RegisterMasterWindows();
+
+    // Purchasing.
+    MenuWindows::registerCommand("_Order", [] { ShowDataOrder(TMdiFrame::MainAction("_Order")); });
 
     // Users, levels and the program settings.
     MenuWindows::registerChild<TfrmDataUser>("_User");

@@ -35,6 +35,9 @@ public:
     virtual void Design() = 0;
     virtual bool IsShowing() const = 0;
     virtual void ClosePreview() = 0;
+    // The report's main rows from a query run at show time instead of the list's rows (a
+    // register printing its documents with their lines).
+    virtual void SetRows(std::function<TKwReportTablePtr()> provider) { Q_UNUSED(provider); }
 
     static void SetFactory(Factory factory);
     // The binding for a list, or null when no factory is installed.

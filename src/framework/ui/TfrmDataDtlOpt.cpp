@@ -2,6 +2,7 @@
 
 #include "access/HakAkses.h"
 #include "access/TUser.h"
+#include "db/KwDBModule.h"
 #include "db/TypeUnit.h"
 #include "framework/DocumentStore.h"
 #include "framework/ui/ButtonImages.h"
@@ -15,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +80,14 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
         SetMenuRights(m_def.menuId);
     if (!m_def.reportFile.isEmpty())
         SetReport(ReportDir + m_def.reportFile, m_def.reportAlias);
+    if (FReport)
+        FReport->SetRows([this]() -> TKwReportTablePtr {
+            const QString sql = ReportSQL();
+            if (sql.isEmpty())
+                return TKwReportTable::fromDataset(*qryDaftar);
+            QSqlQuery rows = RunQuery(sql);
+            return TKwReportTable::fromQuery(rows);
+        });
     if (m_def.onDelete)
         OnDelete = [this] { m_def.onDelete(this); };
 }
@@ -206,6 +216,16 @@ void TfrmDataDtlOpt::SetFixedConditions(const QStringList& conditions)
 {
     m_fixedConditions = conditions;
     m_usePeriod = false;
+    if (!m_def.query.isEmpty())
+        qryDaftar->setSQL(ListQuery().SQL());
+}
+
+void TfrmDataDtlOpt::SetListQuery(const TRegisterQuery& query)
+{
+    m_def.query = query;
+    m_usePeriod = false;
+    m_fixedConditions.clear();
+    qryDaftar->setSQL(ListQuery().SQL());
 }
 
 TRegisterQuery TfrmDataDtlOpt::ListQuery() const
@@ -258,6 +278,14 @@ void TfrmDataDtlOpt::ReloadLines(bool force)
     if (qryDetail->sql() != sql)
         qryDetail->setSQL(sql);
     RefreshData(qryDetail, 2);
+    // Amounts and quantities of a document's lines show two decimals.
+    QStringList names, formats;
+    for (int i = 0; i < qryDetail->fieldCount(); ++i)
+        if (qryDetail->field(i)->type() == TKwFieldType::Decimal) {
+            names << qryDetail->field(i)->fieldName();
+            formats << ",0.00";
+        }
+    SetFieldFormats(qryDetail, names, formats);
 }
 
 // --- actions --------------------------------------------------------------------------------------------
@@ -367,6 +395,35 @@ void TfrmDataDtlOpt::printNota(int mode)
         ShowWarning(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") +
                     QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmDataDtlOpt::ShowRegisterReport(const QString& fileName, const QString& alias, const QString& sql,
+                                        const QStringList& names, const QVariantList& values, bool design)
+{
+    if (!FCanPrint)
+        ShowError(MsgTidakBerhak, true);
+    if (!m_extraReport)
+        m_extraReport = new TKwReport(this);
+    m_extraReport->FileName = ReportDir + fileName;
+    m_extraReport->Alias = alias;
+    m_extraReport->SetDatasetProvider([sql]() {
+        QSqlQuery rows = RunQuery(sql);
+        return TKwReportTable::fromQuery(rows);
+    });
+    m_extraReport->SetVariables(names, values);
+    m_extraReport->ClearDatasets();
+    m_extraReport->AddDataset(TKwCompanyDataset::Open({{"NamaPerusahaan", Company[cpNama]},
+                                                       {"AlamatPerusahaan", Company[cpAlamat]},
+                                                       {"TelpPerusahaan", Company[cpTelp]},
+                                                       {"Judul", windowTitle()},
+                                                       {"Tgl1", Period().from},
+                                                       {"Tgl2", Period().to},
+                                                       {"NamaUser", TUser.Nama}}),
+                              "Company");
+    if (design)
+        m_extraReport->Design();
+    else
+        m_extraReport->Preview();
 }
 
 void TfrmDataDtlOpt::PrepareReport()

@@ -113,8 +113,12 @@ public:
     // The list query as the next filter runs it (period or fixed conditions, the register's
     // own additions).
     TRegisterQuery ListQuery() const;
-    // Fixed conditions in place of the period (a register used as a picker: " ob.posting = 1").
+    // Fixed conditions in place of the period (a register used as a picker: "ob.posting = 1");
+    // the list's text is set, not read.
     void SetFixedConditions(const QStringList& conditions);
+    // A list of the caller's own in place of the register's and its period (a picker whose
+    // caller lists other rows with the same columns).
+    void SetListQuery(const TRegisterQuery& query);
 
     // Opens or closes the option panel (265 or 22 pixels wide).
     void SetOptionOpen(bool open);
@@ -165,6 +169,9 @@ protected:
     virtual void FilterExecute();
     // A register's own part of the list query (a category filter's joins and conditions).
     virtual void AdjustListQuery(TRegisterQuery& query) const { Q_UNUSED(query); }
+    // The query of the list report ("Cetak") when it prints more than the list (the period's
+    // documents with their lines); empty: the list itself.
+    virtual QString ReportSQL() const { return QString(); }
     // The posting action: posts or unposts the current document through the store.
     virtual void PostingExecute();
     void DeleteExecute() override;
@@ -178,8 +185,15 @@ protected:
     void EditExecute() override;
     // Adds a register's own button under the option buttons.
     QToolButton* AddOptionButton(QAction* action);
+    // The roll-out panel, for a register's own panels (a category filter).
+    TKwOptionPanel* OptionPanel() const { return m_option; }
     // Re-reads the lines of the current document.
     void ReloadLines(bool force = false);
+    // A further report of the register ("Cetak Detail"): a template of the report folder, its
+    // rows from a query, its variables; shown in preview, or its template in the designer.
+    // Needs the print right. Errors reach the caller.
+    void ShowRegisterReport(const QString& fileName, const QString& alias, const QString& sql,
+                            const QStringList& names, const QVariantList& values, bool design);
 
 private:
     QAction* makeAction(const QString& name, const QString& caption, const QString& hint, int image,
@@ -192,6 +206,7 @@ private:
     QStringList m_fixedConditions;
     bool m_usePeriod = true;
     TKwOptionPanel* m_option = nullptr;
+    class TKwReport* m_extraReport = nullptr;
     QVariant m_linesKey;
     bool m_linesLoaded = false;
 };

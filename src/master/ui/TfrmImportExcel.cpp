@@ -309,10 +309,40 @@ void TfrmImportExcel::btnClearClick()
     });
 }
 
+// Rows with an empty column are not copied: the user is told which before anything is saved,
+// and may go back to fill them in.
+bool TfrmImportExcel::ConfirmIncompleteRows()
+{
+    int total = 0;
+    const QVector<TImportStaging::Incomplete> rows = m_staging->IncompleteRows(10, &total);
+    if (total == 0)
+        return true;
+    QStringList lines;
+    for (const TImportStaging::Incomplete& row : rows)
+        lines << (row.sheetRow > 0 ? QStringLiteral("- baris %1: %2 kosong").arg(row.sheetRow)
+                                   : QStringLiteral("- baris yang diketik: %1 kosong").arg(QString()))
+                     .arg(row.columns.join(", "));
+    if (total > rows.size())
+        lines << QStringLiteral("- dan %1 baris lainnya").arg(total - rows.size());
+    const QString list = lines.join("\r\n");
+    if (total >= m_staging->RowCount()) {
+        ShowWarning(
+            QStringLiteral("Tidak ada baris yang lengkap untuk disimpan; setiap kolom harus diisi:\r\n") +
+            list);
+        return false;
+    }
+    return ShowConfirm(
+        QStringLiteral("%1 baris belum lengkap dan tidak akan disimpan (setiap kolom harus diisi):\r\n")
+            .arg(total) +
+        list + QStringLiteral("\r\n\r\nSimpan baris yang lengkap saja?"));
+}
+
 void TfrmImportExcel::btnSimpanClick()
 {
     if (m_qryImport->isEditing())
         m_qryImport->post();
+    if (!ConfirmIncompleteRows())
+        return;
     btnSimpan->setEnabled(false);
     QPointer<TfrmImportExcel> self(this);
     {

@@ -51,6 +51,7 @@ protected:
     void btnBatalClick() override;
 
 private:
+    bool ConfirmIncompleteRows();
     void btnFileClick();
     void btnImportClick();
     void btnClearClick();

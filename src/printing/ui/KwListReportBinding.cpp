@@ -35,6 +35,10 @@ public:
     void Design() override { m_report.Design(); }
     bool IsShowing() const override { return m_report.IsShowing(); }
     void ClosePreview() override { m_report.ClosePreview(); }
+    void SetRows(std::function<TKwReportTablePtr()> provider) override
+    {
+        m_report.SetDatasetProvider(std::move(provider));
+    }
 
 private:
     TKwReport m_report;

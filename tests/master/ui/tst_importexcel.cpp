@@ -126,6 +126,33 @@ private slots:
                  QString("801=Baru,802=Dua"));
     }
 
+    // Rows with an empty column are not copied: the window names them and asks first.
+    void incompleteRowsAreNamedBeforeSaving()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages msg;
+        ExecSQL("delete from tipe where idtipe in (901, 902, 903)");
+        int saved = 0;
+        auto frm = open("tipe", &saved);
+        chooseAndImport(*frm, msg, xlsx("kosong.xlsx", FixtureRow(8, {901, "Satu"}) + FixtureRow(9, {902})));
+        QVERIFY2(msg.shown.isEmpty(), qPrintable(msg.texts().join("\n")));
+        QTest::mouseClick(frm->btnSimpan, Qt::LeftButton); // answered No
+        QCOMPARE(msg.texts(), QStringList{"1 baris belum lengkap dan tidak akan disimpan (setiap kolom harus "
+                                          "diisi):\r\n- baris 9: tipe kosong\r\n\r\nSimpan baris yang "
+                                          "lengkap saja?"});
+        QCOMPARE(saved, 0);
+        QCOMPARE(KwDB->GetInt("select count(*) from tipe where idtipe in (901, 902)"), 0);
+        msg.clear();
+        msg.queueConfirm(true);
+        QTest::mouseClick(frm->btnSimpan, Qt::LeftButton);
+        QCOMPARE(msg.texts().last(), QString("Data berhasil disimpan"));
+        QCOMPARE(saved, 1);
+        QCOMPARE(KwDB->GetString("select group_concat(idtipe) from tipe where idtipe in (901, 902)"),
+                 QString("901"));
+
+        QCOMPARE(saved, 1);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("file"); // empty: save without importing
