@@ -192,6 +192,9 @@ void TfrmData::buildLayout()
     pbMemuat->setFixedSize(80, 12);
     memuat->addWidget(lblMemuat);
     memuat->addWidget(pbMemuat);
+    QSizePolicy keepPlace = pnlMemuat->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true); // the search box keeps its width while it comes and goes
+    pnlMemuat->setSizePolicy(keepPlace);
     pnlMemuat->setVisible(false);
     btnRefresh = actionButton(pnlCari, _Refresh, "btnRefresh");
     btnRefresh->setFocusPolicy(Qt::ClickFocus); // not reached with Tab

@@ -149,8 +149,6 @@ private slots:
         QCOMPARE(saved, 1);
         QCOMPARE(KwDB->GetString("select group_concat(idtipe) from tipe where idtipe in (901, 902)"),
                  QString("901"));
-
-        QCOMPARE(saved, 1);
     }
 
     void refusals_data()
