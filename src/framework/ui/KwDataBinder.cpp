@@ -129,8 +129,9 @@ void TKwDataBinder::connectControl(int index)
             m_warning = true;
             ShowWarning(invalidMessage(b));
             m_warning = false;
+            // Back to the text once the focus has moved on.
             if (b.control && b.control->isVisible())
-                b.control->setFocus();
+                QMetaObject::invokeMethod(b.control, "setFocus", Qt::QueuedConnection);
         });
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, write);

@@ -53,6 +53,7 @@ void InstallLookupKeys(QLineEdit* edit, QAbstractButton* button)
     if (!edit || !button)
         return;
     edit->setProperty(LookupProperty, true);
+    button->setProperty("kwLookupButton", true);
     button->setFocusPolicy(Qt::StrongFocus);
     if (!button->toolTip().contains("F4"))
         button->setToolTip((button->toolTip().isEmpty() ? QString("Pencarian") : button->toolTip()) +

@@ -296,7 +296,23 @@ bool TfrmBase::FormKeyPress(QKeyEvent* event)
 
 void TfrmBase::moveToNextField()
 {
+    // From a grid's open cell editor the focus goes on from the grid itself (the editor gives
+    // its value to the grid as it closes).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isCellEditor(focus)) {
+        for (QWidget* p = focus->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(p)) {
+                view->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    const bool fromLookup = focus && focus->property("kwLookup").toBool();
     focusNextPrevChild(true);
+    // Enter walks the fields: a lookup's search button is reached with Tab, F4 or Alt+Down.
+    QWidget* now = QApplication::focusWidget();
+    if (fromLookup && now && now != focus && now->property("kwLookupButton").toBool())
+        focusNextPrevChild(true);
 }
 
 void TfrmBase::showEvent(QShowEvent* event)

@@ -179,6 +179,17 @@ void TfrmData::buildLayout()
     edtKeyword->setMinimumWidth(180);
     edtKeyword->installEventFilter(this);
     lblCari->setBuddy(edtKeyword);
+    // Ctrl+F: to the search box from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setObjectName("_Cari");
+    find->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        edtKeyword->setFocus(Qt::ShortcutFocusReason);
+        edtKeyword->selectAll();
+    });
+    edtKeyword->setPlaceholderText("Ctrl+F");
     pnlMemuat = new QWidget(pnlCari);
     pnlMemuat->setObjectName("pnlMemuat");
     auto* memuat = new QHBoxLayout(pnlMemuat);
@@ -611,6 +622,7 @@ bool TfrmData::ExecPick(const QString& searchText)
             ok = true;
         });
         edtKeyword->setFocus();
+        edtKeyword->selectAll(); // typing replaces the text the search started from
     } else {
         edtKeyword->clear();
         m_searchAll = true;

@@ -139,6 +139,8 @@ protected:
     void ResetFooter();
     // Empties the search box; every row passes again at the next re-read.
     void ClearSearchText();
+    // Where the list's preview shows: inside pnlData, in place of the grid.
+    QWidget* PreviewHost() const { return m_previewHost; }
 
     int FMenuId = 0;
     bool FCanView = false;

@@ -308,6 +308,12 @@ void TfrmDataDtl::ListStateChanged(TKwDataset::State state)
     if (!pnlDetail)
         return;
     const bool editing = state == TKwDataset::dsInsert || state == TKwDataset::dsEdit;
+    // Saved or cancelled: the list takes the focus back from the edit panel.
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInPanel = focus && (pnlDetail->isAncestorOf(focus) || focus == pnlDetail);
+    if (!editing && m_wasEditing && isVisible() && (focusInPanel || !focus || !isAncestorOf(focus)))
+        dbgDaftar->setFocus(Qt::OtherFocusReason);
+    m_wasEditing = editing;
     pnlDetail->setVisible(editing || FDetailVisible);
     SetDetailEditable(pnlDtl, editing);
     showDatePickers(editing);
@@ -337,7 +343,7 @@ void TfrmDataDtl::FocusFirstField()
 {
     for (QWidget* w : m_binder->controls()) {
         if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(this)) {
-            w->setFocus();
+            w->setFocus(Qt::TabFocusReason); // its text selected: typing replaces it
             return;
         }
     }

@@ -87,6 +87,7 @@ private:
     QList<QLineEdit*> FDateEdits;
     QList<QDateTimeEdit*> FDatePickers;
     bool m_detailCaptured = false;
+    bool m_wasEditing = false;
     bool m_syncingPicker = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "access/HakAkses.h"
 #include "db/KwDBModule.h"
+#include "db/TypeUnit.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
 #include "master/ItemStore.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -83,14 +85,15 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent) : TfrmData(parent)
     buildExtras();
     SetMenuRights(MenuBarang);
     OnDelete = [this]() { deleteItem(); };
-    SetReport("DataBarang.fr3", "Barang");
+    SetReport(ReportDir + "DataBarang.fr3", "Barang");
     if (FReport) {
-        // The report prints its own rows (one per warehouse of each item), not the list.
+        // The report prints its own rows (one per warehouse of each item), not the list; its
+        // preview shows inside the list's data panel like every list's.
         TKwListReport::Setup setup;
-        setup.fileName = "DataBarang.fr3";
+        setup.fileName = ReportDir + "DataBarang.fr3";
         setup.alias = "Barang";
         setup.dataset = qryReport;
-        setup.previewIn = pnlData;
+        setup.previewIn = PreviewHost();
         setup.onPrepare = [this]() { PrepareReport(); };
         FReport = TKwListReport::Create(setup);
     }
@@ -200,6 +203,7 @@ void TfrmDataBarang::readWarehouseStock()
         return;
     qryStok->setSQL(sql);
     qryStok->open();
+    SetFieldFormats(qryStok);
 }
 
 void TfrmDataBarang::RefreshExecute()
@@ -285,6 +289,9 @@ TfrmDataBarang* ShowDataBarang(QAction* action)
             ShowDBError(open, e);
         }
         TMdiFrame::BringToFront(open);
+        // Opened again from the menu: maximized again, like the first time.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+            sub->showMaximized();
         return open;
     }
     return ShowMenuWindow<TfrmDataBarang>(TfrmDataBarang::MenuBarang, action);

@@ -46,6 +46,7 @@ TfrmDataKategoriBarang::TfrmDataKategoriBarang(QWidget* parent) : TfrmMasterTabl
     line->addWidget(chkParent);
     line->addWidget(cbParent, 1);
     DetailLayout()->setWidget(row, QFormLayout::FieldRole, holder);
+    AddTabCompanion(FieldControl("tipe"), chkParent); // Tab: Grup, the box, the parent
     connect(chkParent, &QCheckBox::clicked, this,
             [this](bool on) { Run([this, on]() { parentToggled(on); }); });
 

@@ -153,7 +153,7 @@ void TfrmMasterTable::ListStateChanged(TKwDataset::State state)
     const bool editing = state == TKwDataset::dsInsert || state == TKwDataset::dsEdit;
     if (editing && isVisible() && !m_spec.focusField.isEmpty())
         if (QWidget* control = FieldControl(m_spec.focusField))
-            control->setFocus();
+            control->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmMasterTable::ImportExecute()

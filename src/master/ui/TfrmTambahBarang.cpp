@@ -2,11 +2,15 @@
 
 #include "access/HakAkses.h"
 #include "access/TUser.h"
+#include "db/ColumnLimits.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/KwDBGrid.h"
 #include "framework/ui/KwDataBinder.h"
+#include "framework/ui/MenuWindow.h"
+#include "framework/ui/TKwCellDelegate.h"
+#include "framework/ui/TKwLookupEdit.h"
 #include "master/ItemStore.h"
 #include "master/ui/TfrmDataGudang.h"
 #include "master/ui/TfrmDataKategoriBarang.h"
@@ -15,7 +19,9 @@
 #include "master/ui/TfrmDataTipe.h"
 #include "util/Decimal.h"
 #include "util/KwFunctions.h"
+#include "util/KwNumber.h"
 #include "util/ui/KwComponents.h"
+#include "util/ui/KwInputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,31 +51,27 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name)
     return e;
 }
 
-QToolButton* searchButton(QWidget* parent, const QString& name)
+// The search button of a lookup field: reached with Tab, pressed by F4 or Alt+Down in the field.
+QToolButton* searchButton(QWidget* parent, QLineEdit* edit, const QString& name)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText("...");
-    b->setFocusPolicy(Qt::NoFocus); // not reached with Tab
     TfrmBase::SetGlyph(b, biCari);
+    InstallLookupKeys(edit, b);
     return b;
 }
 
-// The decimal typed into a number box ("1.500,5" or "1500.5"), or null for an empty text.
-QVariant typedDecimal(const QString& text, const QString& caption)
+// The plain number typed into a number box ("1.500" -> "1500"), or null for an empty text.
+QVariant typedDecimal(QLineEdit* edit, const QString& caption)
 {
-    QString t = text.trimmed();
+    const QString t = edit->text().trimmed();
     if (t.isEmpty())
         return QVariant();
-    if (t.contains(',')) {
-        t.remove('.');
-        t.replace(',', '.');
-    }
-    bool ok = false;
-    const Decimal d = Decimal::fromString(t, &ok);
-    if (!ok)
-        ShowWarning(caption + " harus berupa angka", true);
-    return d.toString();
+    QString plain;
+    if (!KwNumber::ParseTyped(t, &plain))
+        FocusAndWarn(edit, caption + " harus berupa angka, misalnya 1.234,5");
+    return plain;
 }
 
 // Ends the add or change of a row without writing it (the dataset keeps a grid that follows
@@ -135,6 +138,8 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent)
     setObjectName("frmTambahBarang");
     setWindowTitle("Data Barang");
     setMinimumSize(685, 387);
+    if (QAction* action = TMdiFrame::MainAction("_Barang"))
+        ShowTitleOfAction(action);
     btnBatal->hide();
 
     qrySatuan = new TKwDataset(this);
@@ -182,9 +187,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent)
                             {{"Tambah", [this] { AddPrice(); }},
                              {"Pilih Satuan", [this] { ChoosePriceUnit(); }},
                              {"Hapus", [this] { DeletePrice(); }}});
-    pgcMain->addTab(tsSatuan, "Satuan");
-    pgcMain->addTab(tsPenyimpanan, "Penyimpanan");
-    pgcMain->addTab(tsHarga, "Harga Jual");
+    // Alt and the underlined letter open a page.
+    pgcMain->addTab(tsSatuan, "&Satuan");
+    pgcMain->addTab(tsPenyimpanan, "&Penyimpanan");
+    pgcMain->addTab(tsHarga, "&Harga Jual");
     pgcMain->setTabVisible(1, false);
 
     TKwColumn qtyKonv("jumlahkonv", "Qty Konv", 70);
@@ -206,6 +212,21 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent)
     TKwColumn satHarga("satuan", "Satuan", 120);
     satHarga.readOnly = true;
     dbgHarga->setColumns({{"idharga", "Level", 60}, {"hargajual", "Harga Jual", 120}, per, satHarga});
+
+    // Tab order: the general fields, each grid page's buttons and grid, then Simpan (hidden pages
+    // are passed over).
+    QWidget* previous = edtHargaBeli;
+    for (QWidget* page : {tsSatuan, tsPenyimpanan, tsHarga}) {
+        QList<QWidget*> order;
+        for (QPushButton* b : page->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            order << b;
+        order << page->findChild<TKwDBGrid*>();
+        for (QWidget* w : order) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    QWidget::setTabOrder(previous, btnSimpan);
 
     connect(pgcMain, &QTabWidget::currentChanged, this,
             [this](int i) { RunAction(this, [this, i] { tabChanged(i); }); });
@@ -243,10 +264,10 @@ void TfrmTambahBarang::buildUmum()
     edtSatuan = readOnlyEdit(tsUmum, "edtSatuan");
     edtMerk = readOnlyEdit(tsUmum, "edtMerk");
     edtTipe = readOnlyEdit(tsUmum, "edtTipe");
-    btnKategori = searchButton(tsUmum, "btnKategori");
-    btnSatuan = searchButton(tsUmum, "btnSatuan");
-    btnMerk = searchButton(tsUmum, "btnMerk");
-    btnTipe = searchButton(tsUmum, "btnTipe");
+    btnKategori = searchButton(tsUmum, edtKategori, "btnKategori");
+    btnSatuan = searchButton(tsUmum, edtSatuan, "btnSatuan");
+    btnMerk = searchButton(tsUmum, edtMerk, "btnMerk");
+    btnTipe = searchButton(tsUmum, edtTipe, "btnTipe");
     addRow(0, 0, "Kode Barang", edtKode);
     addRow(1, 0, "Barcode", edtBarcode);
     addRow(2, 0, "Grup", cbxGrup);
@@ -278,13 +299,42 @@ void TfrmTambahBarang::buildUmum()
     edtStokTarget->setObjectName("edtStokTarget");
     edtHargaBeli = new QLineEdit(tsUmum);
     edtHargaBeli->setObjectName("edtHargaBeli");
+    TKwDataBinder::SetCaption(edtHargaBeli, "Harga Beli");
     lblSatuanBeli = new QLabel(tsUmum);
     lblSatuanBeli->setObjectName("lblSatuanBeli");
     addRow(5, 3, "TOTAL STOK", edtTotalStok);
     addRow(6, 3, "Stok Minimum", edtStokMinimum);
     addRow(7, 3, "Stok Target", edtStokTarget);
     addRow(8, 3, "Harga Beli", edtHargaBeli, lblSatuanBeli);
-    pgcMain->addTab(tsUmum, "Umum");
+    pgcMain->addTab(tsUmum, "&Umum");
+
+    // The columns' limits, and the captions messages name.
+    const QList<QPair<QWidget*, QString>> limited = {
+        {edtKode, "kodebarang"},     {edtBarcode, "Barcode"},         {edtNama, "nama"},
+        {mmoMemo, "memo"},           {edtStokMinimum, "stokminimum"}, {edtStokTarget, "stoktarget"},
+        {edtHargaBeli, "hargapokok"}};
+    for (const auto& [control, field] : limited)
+        ApplyColumnLimit(control, ColumnLimits::Of("barang", field));
+    if (!IsNumberEdit(edtHargaBeli))
+        SetNumberEdit(edtHargaBeli, 11, 0);
+    for (QLineEdit* e : {edtStokMinimum, edtStokTarget})
+        if (!IsNumberEdit(e))
+            SetNumberEdit(e);
+    TKwDataBinder::SetCaption(edtKode, "Kode Barang");
+    TKwDataBinder::SetCaption(edtStokMinimum, "Stok Minimum");
+    TKwDataBinder::SetCaption(edtStokTarget, "Stok Target");
+    mmoMemo->setToolTip("Ctrl+Enter: baris baru");
+
+    // Tab runs through the fields in the order they are read, each lookup with its button.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edtKode, edtBarcode, cbxGrup, edtNama, mmoMemo, edtKategori, btnKategori, edtSatuan, btnSatuan,
+             edtMerk, btnMerk, edtTipe, btnTipe, chkBerpajak, chkMultiSatuan, chkTutup, edtStokMinimum,
+             edtStokTarget, edtHargaBeli}) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 
     connect(btnKategori, &QToolButton::clicked, this, [this] {
         RunAction(this, [this] {
@@ -310,10 +360,14 @@ QWidget* TfrmTambahBarang::buildGridPage(const QString& name, TKwDBGrid*& grid, 
     page->setObjectName(name);
     auto* v = new QVBoxLayout(page);
     auto* strip = new QHBoxLayout();
-    for (const auto& [caption, handler] : buttons) {
+    // The keys of the grid, shown on its buttons' hints.
+    const QStringList keys = {"Insert", "F4", "Delete"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        const auto& [caption, handler] = buttons[i];
         auto* b = new QPushButton(caption, page);
         b->setObjectName("btn" + name.mid(2) + caption.split(' ').last());
-        b->setFocusPolicy(Qt::ClickFocus);
+        b->setAutoDefault(false);
+        b->setToolTip(caption + " (" + keys.value(i) + " di tabel)");
         connect(b, &QPushButton::clicked, this, [this, h = handler] { RunAction(this, h); });
         strip->addWidget(b);
     }
@@ -322,6 +376,10 @@ QWidget* TfrmTambahBarang::buildGridPage(const QString& name, TKwDBGrid*& grid, 
     grid->setObjectName("dbg" + name.mid(2));
     grid->setDataset(ds);
     grid->gridModel()->setEditable(true);
+    grid->setItemDelegate(new TKwCellDelegate(grid));
+    // A cell is changed by typing into it, F2 or a double click.
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid->setTitleSort(false);
     grid->installEventFilter(this);
     SetReceivesEnter(grid);
@@ -375,12 +433,14 @@ void TfrmTambahBarang::Open(TKwDataset* list, bool isNew)
         reopen(ds);
     pgcMain->setCurrentWidget(tsUmum);
     SetEntered(false);
+    // The first field the user can type into.
+    (isNew ? edtKode : edtBarcode)->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmTambahBarang::LoadDetail(const QString& kodebarang)
 {
     ItemStore::LoadDetail(kodebarang);
-    edtHargaBeli->setText(ItemStore::PurchasePrice(kodebarang));
+    edtHargaBeli->setText(KwNumber::EditText(ItemStore::PurchasePrice(kodebarang)));
 }
 
 void TfrmTambahBarang::reopen(TKwDataset* ds)
@@ -432,17 +492,30 @@ void TfrmTambahBarang::tabChanged(int index)
     if (page != tsUmum && !PrepareSave()) {
         return;
     }
-    if (page == tsSatuan)
+    TKwDBGrid* grid = nullptr;
+    if (page == tsSatuan) {
         reopen(qrySatuan);
-    else if (page == tsPenyimpanan)
+        grid = dbgSatuan;
+    } else if (page == tsPenyimpanan) {
         reopen(qryGudang);
-    else if (page == tsHarga)
+        grid = dbgGudang;
+    } else if (page == tsHarga) {
         reopen(qryHarga);
+        grid = dbgHarga;
+    }
+    // On a grid page the keys work at once: Insert adds, F4 chooses, Delete removes.
+    if (grid)
+        grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmTambahBarang::PrepareSave()
 {
     m_binder->commitControls();
+    {
+        // A wrong number brings the user back to it on "Umum".
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        m_binder->checkControls();
+    }
     const QString missing =
         ItemStore::MissingField(edtKode->text(), edtNama->text(), cbxGrup->currentText(), edtKategori->text(),
                                 edtMerk->text(), edtTipe->text(), edtSatuan->text());
@@ -626,7 +699,8 @@ bool TfrmTambahBarang::eventFilter(QObject* watched, QEvent* event)
         const auto* k = static_cast<QKeyEvent*>(event);
         auto* grid = static_cast<TKwDBGrid*>(watched);
         TKwDataset* ds = grid->dataset();
-        if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
             RunAction(this, [this, grid] {
                 if (grid == dbgSatuan)
                     DeleteConversion();
@@ -634,6 +708,29 @@ bool TfrmTambahBarang::eventFilter(QObject* watched, QEvent* event)
                     DeleteWarehouse();
                 else
                     DeletePrice();
+            });
+            return true;
+        }
+        if (k->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            RunAction(this, [this, grid] {
+                if (grid == dbgSatuan)
+                    AddConversion();
+                else if (grid == dbgGudang)
+                    AddWarehouse();
+                else
+                    AddPrice();
+            });
+            return true;
+        }
+        if ((k->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+            (k->key() == Qt::Key_Down && mods == Qt::AltModifier)) {
+            RunAction(this, [this, grid] {
+                if (grid == dbgSatuan)
+                    ChooseConversionUnit();
+                else if (grid == dbgGudang)
+                    ChooseWarehouse();
+                else
+                    ChoosePriceUnit();
             });
             return true;
         }
@@ -652,7 +749,7 @@ void TfrmTambahBarang::btnSimpanClick()
     if (!PrepareSave())
         throw EAbort();
     if (m_list->isEditing()) {
-        const QVariant price = typedDecimal(edtHargaBeli->text(), "Harga Beli");
+        const QVariant price = typedDecimal(edtHargaBeli, "Harga Beli");
         (*m_list)["hargapokok"].setValue(price.isNull() ? QVariant(0) : price);
         ItemStore::SaveItem(*m_list);
     }

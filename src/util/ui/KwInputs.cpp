@@ -100,6 +100,21 @@ protected:
             return mods == Qt::NoModifier; // swallowed: no change by accident
         case Qt::Key_F4:
             return mods == Qt::NoModifier && openCalendar();
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (mods != Qt::NoModifier || m_edit->isReadOnly())
+                return false;
+            m_edit->stepBy(k->key() == Qt::Key_PageUp ? 1 : -1);
+            m_edit->setSelectedSection(m_edit->currentSection());
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (mods != Qt::NoModifier)
+                return false;
+            selectPart(k->key());
+            return true;
         default:
             return false;
         }
@@ -116,6 +131,21 @@ private:
                   m_edit->isAncestorOf(next)));
         if (next && next != m_edit)
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    // Left / Right go to the previous / next part (day, month, year), Home / End to the first /
+    // last; the part is selected, so that what is typed replaces it.
+    void selectPart(int key)
+    {
+        const int last = m_edit->sectionCount() - 1;
+        int index = m_edit->currentSectionIndex();
+        if (key == Qt::Key_Left)
+            index = qMax(0, index - 1);
+        else if (key == Qt::Key_Right)
+            index = qMin(last, index + 1);
+        else
+            index = key == Qt::Key_Home ? 0 : last;
+        m_edit->setCurrentSectionIndex(index);
+        m_edit->setSelectedSection(m_edit->sectionAt(index));
     }
     bool openCalendar()
     {

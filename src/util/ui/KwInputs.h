@@ -38,9 +38,9 @@ void ApplyColumnLimit(QWidget* control, const TColumnLimit& limit);
 bool IsNumberEdit(const QWidget* control);
 
 // A date field for the keyboard: Tab and Shift+Tab leave it (instead of walking its day, month
-// and year), Up and Down do not change the date behind the user's back (PgUp / PgDn step the
-// part under the cursor, digits are typed, F4 or Alt+Down open the calendar), and the mouse
-// wheel changes it only while it has the focus.
+// and year), Left / Right / Home / End select a part to type over, Up and Down do not change the
+// date behind the user's back (PgUp / PgDn step the selected part, F4 or Alt+Down open the
+// calendar), and the mouse wheel changes it only while it has the focus.
 void SetDateField(QDateTimeEdit* edit);
 
 // Multi-line edits: Enter moves on like everywhere else, Ctrl+Enter starts a new line.

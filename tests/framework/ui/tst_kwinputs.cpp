@@ -142,9 +142,10 @@ private slots:
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), w->number);
         w->date->setFocus();
-        w->date->setCurrentSection(QDateTimeEdit::DaySection);
+        press(Qt::Key_Home);
+        QTest::keyClicks(QApplication::focusWidget(), "05"); // a whole day: on to the month
         press(Qt::Key_PageUp);
-        QVERIFY(w->date->date() != QDate(2016, 1, 27));
+        QCOMPARE(w->date->date(), QDate(2016, 2, 5));
     }
 
     void memoKeepsItsLength()

@@ -1,12 +1,18 @@
 #include "../tst_item_database.h"
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "app/ui/MenuWindows.h"
+#include "app/ui/TKwMdiArea.h"
+#include "app/ui/TfrmMenuUtama.h"
+#include "db/TypeUnit.h"
 #include "framework/ui/KwDatasetModel.h"
 #include "master/ItemStore.h"
 #include "master/ui/TfrmDataBarang.h"
 #include "master/ui/TfrmTambahBarang.h"
 #include "printing/KwReportRenderer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +27,7 @@ class TestItemWindows : public QObject
 
     std::unique_ptr<ItemDatabase> m_db;
     QStringList m_searches; // search texts handed to the choosers
+    TItemPickers m_realPickers;
 
     static QString one(const QString& sql) { return ItemDatabase::rows(sql).value(0); }
 
@@ -47,6 +54,7 @@ private slots:
         TOKORA_REQUIRE_SERVER();
         m_db = std::make_unique<ItemDatabase>("tst_itemwin");
         TUser.Akses[TfrmDataBarang::MenuBarang] = THakSet{haStatus, haTambah, haUbah, haHapus, haCetak};
+        m_realPickers = ItemPickers();
         ItemPickers().satuan = [this](const QString& text, TItemPick& p) {
             m_searches << "satuan:" + text;
             p = {2, "Box"};
@@ -129,26 +137,25 @@ private slots:
             QString("1|2|2"));
     }
 
-    // A new service item typed in, with a price per level entered on its own page.
+    // A new service item typed in, without category, brand and type, with a price entered on
+    // its own page.
     void newServiceItemWithPrice()
     {
         ScriptedMessages messages;
         auto w = openRegister();
         TfrmTambahBarang editor;
         editor.Open(w->qryDaftar, true);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
         QVERIFY(editor.edtKode->isEnabled());
-        QTest::keyClicks(editor.edtKode, "JS2");
-        QTest::keyClicks(editor.edtNama, "Jasa Pasang");
-        editor.cbxGrup->setCurrentText("Jasa");
-        editor.btnSatuan->click();
+        Keys("JS2{Enter}{Enter}J{Enter}Jasa Pasang{Enter}{Enter}{Enter}{F4}");
         QCOMPARE(editor.edtSatuan->text(), QString("Box"));
-        editor.pgcMain->setCurrentWidget(editor.tsHarga);
+        Keys("{Alt+H}");
         QCOMPARE(editor.pgcMain->currentWidget(), editor.tsHarga);
-        editor.tsHarga->findChild<QPushButton*>("btnHargaTambah")->click();
+        Keys("{Insert}");
         QVERIFY(editor.qryHarga->isEditing());
         QCOMPARE(editor.qryHarga->fieldByName("idharga")->asInteger(), 1);
-        editor.qryHarga->fieldByName("hargajual")->setAsString("50000");
-        editor.btnSimpan->click();
+        Keys("50.000{Enter}{Ctrl+S}");
         QCOMPARE(messages.last(), QString("Data telah disimpan."));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(one("select grup, idkategori, idsatuan from barang where kodebarang='JS2'"),
@@ -163,12 +170,13 @@ private slots:
         ScriptedMessages messages;
         auto w = openRegister();
         TfrmTambahBarang editor;
-        editor.show();
         editor.Open(w->qryDaftar, true);
-        QTest::keyClicks(editor.edtKode, "BARU");
-        editor.pgcMain->setCurrentWidget(editor.tsPenyimpanan);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        Keys("BARU{Alt+P}");
         QCOMPARE(messages.last(), QString("Nama harus diisi"));
         QCOMPARE(editor.pgcMain->currentWidget(), editor.tsUmum);
+        QCOMPARE(Focused(), static_cast<QWidget*>(editor.edtNama));
         // Closed without saving: nothing of the half-typed item is written.
         editor.reject();
         CancelItemRow(w->qryDaftar);
@@ -184,20 +192,98 @@ private slots:
         QVERIFY(w->qryDaftar->locate("kodebarang", "A"));
         TfrmTambahBarang editor;
         editor.Open(w->qryDaftar, false);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
         QVERIFY(!editor.edtKode->isEnabled());
+        QCOMPARE(Focused(), static_cast<QWidget*>(editor.edtBarcode));
         QCOMPARE(editor.edtHargaBeli->text(), QString("8000"));
         QVERIFY(editor.pgcMain->isTabVisible(editor.pgcMain->indexOf(editor.tsSatuan)));
-        editor.pgcMain->setCurrentWidget(editor.tsPenyimpanan);
+        Keys("{Alt+P}");
         QCOMPARE(editor.qryGudang->recordCount(), 2);
         m_searches.clear();
-        editor.ChooseWarehouse();
+        Keys("{F4}");
         QVERIFY(m_searches.isEmpty());
-        QTest::keyClick(editor.dbgGudang, Qt::Key_Delete);
+        Keys("{Delete}");
         QCOMPARE(messages.last(),
                  QString("Di Gudang ini masih ada sisa stok, silakan kosongkan dulu stok di gudang ini"));
         QCOMPARE(editor.qryGudang->recordCount(), 2);
         editor.reject();
         CancelItemRow(w->qryDaftar);
+    }
+
+    // A complete item by keyboard alone: opened from the menu, its category, unit, brand and type
+    // picked with F4, a second unit of 12 and two price levels typed into their grids.
+    void newItemByKeyboardAlone()
+    {
+        const TItemPickers fakes = ItemPickers();
+        ItemPickers() = m_realPickers;
+        for (int id = 1; id <= 30; ++id)
+            TUser.Akses[id] = THakSet{haStatus, haTambah, haUbah, haHapus, haCetak};
+        TUser.Akses[24] = THakSet{};
+        Company[cpNama] = "Toko Uji";
+        ScriptedMessages messages;
+        RegisterMenuWindows();
+        TfrmMenuUtama main;
+        main.SetStartSequenceEnabled(false);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        main.SetLogin(true);
+        main.action("_Barang")->trigger();
+        auto* w = qobject_cast<TfrmDataBarang*>(main.FindChildWindow("TfrmDataBarang"));
+        QVERIFY(w);
+        QVERIFY(w->dbgDaftar->hasFocus());
+
+        WhenModalOpens("TfrmTambahBarang", [&](QWidget* modal) {
+            auto* e = static_cast<TfrmTambahBarang*>(modal);
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->edtKode));
+            Keys("BRG1{Enter}8991{Enter}S{Enter}Sabun Mandi{Enter}Wangi{Enter}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->edtKategori));
+            Keys("{Pick:TfrmDataKategoriBarang:makanan}{Enter}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->edtSatuan));
+            Keys("{Pick:TfrmDataSatuan:pcs}{Tab}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->btnSatuan));
+            Keys("{Tab}{Pick:TfrmDataMerk:merk a}{Enter}{Pick:TfrmDataTipe:tipe a}{Enter}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->chkBerpajak));
+            Keys("{Enter}{Space}{Enter}{Enter}5{Enter}50{Enter}7.500");
+            QCOMPARE(e->edtKategori->text(), QString("Makanan"));
+            QCOMPARE(e->edtSatuan->text(), QString("Pcs"));
+            QCOMPARE(e->edtMerk->text(), QString("Merk A"));
+            QCOMPARE(e->edtTipe->text(), QString("Tipe A"));
+
+            // A box of 12 pieces: Insert picks its unit, the quantity is typed in its cell.
+            Keys("{Alt+S}");
+            QCOMPARE(e->pgcMain->currentWidget(), e->tsSatuan);
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->dbgSatuan));
+            WhenPickerOpens("TfrmDataSatuan", "box");
+            Keys("{Insert}12{Enter}");
+
+            // Two price levels: per piece, and per box chosen with F4.
+            Keys("{Alt+H}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->dbgHarga));
+            Keys("{Insert}5.000{Enter}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->btnSimpan));
+            Keys("{Backtab}");
+            QCOMPARE(Focused(), static_cast<QWidget*>(e->dbgHarga));
+            Keys("{Insert}{Pick:TfrmDataSatuan:box}55.000{Enter}{Ctrl+S}");
+        });
+        Keys("{Insert}");
+        QVERIFY2(messages.texts().contains("Data telah disimpan."), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(
+            one("select concat_ws('|', grup, nama, memo, idkategori, idsatuan, idmerk, idtipe, multisatuan, "
+                "hargapokok, stokminimum, stoktarget, Barcode) from barang where kodebarang='BRG1'"),
+            QString("Stok|Sabun Mandi|Wangi|1|1|1|1|1|7500|5.0000|50.0000|8991"));
+        QCOMPARE(one("select concat_ws('|', jumlahkonv, idsatuan_konv, jumlahasli, idsatuan_asli) from "
+                     "barang_satuan where kodebarang='BRG1'"),
+                 QString("1.0000|2|12.0000|1"));
+        QCOMPARE(ItemDatabase::rows("select idharga, hargajual, idsatuan from barang_harga where "
+                                    "kodebarang='BRG1' order by idharga"),
+                 (QStringList{"1|5000.0000|1", "2|55000.0000|2"}));
+        // The register shows the new item, its price per piece in Indonesian form.
+        QVERIFY(w->qryDaftar->locate("kodebarang", "BRG1"));
+        QCOMPARE(cell(*w, "BRG1", "hargapokok"), QString("7.500"));
+        ItemPickers() = fakes;
+        main.mdiArea()->closeAllSubWindows();
     }
 };
 

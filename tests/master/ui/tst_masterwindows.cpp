@@ -1,5 +1,10 @@
 #include "../MasterDatabase.h"
+#include "KeyboardScript.h"
 #include "ScriptedMessages.h"
+#include "app/ui/MenuWindows.h"
+#include "app/ui/TKwMdiArea.h"
+#include "app/ui/TfrmMenuUtama.h"
+#include "db/TypeUnit.h"
 #include "master/ui/TfrmDataBank.h"
 #include "master/ui/TfrmDataGudang.h"
 #include "master/ui/TfrmDataJabatan.h"
@@ -22,7 +27,6 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,36 +38,6 @@
 
 namespace {
 
-using Factory = std::function<TfrmMasterTable*()>;
-
-const std::map<QString, Factory>& factories()
-{
-    static const std::map<QString, Factory> all{
-        {"TfrmDataSatuan", [] { return new TfrmDataSatuan(); }},
-        {"TfrmDataKategoriBarang", [] { return new TfrmDataKategoriBarang(); }},
-        {"TfrmDataMerk", [] { return new TfrmDataMerk(); }},
-        {"TfrmDataTipe", [] { return new TfrmDataTipe(); }},
-        {"TfrmDataGudang", [] { return new TfrmDataGudang(); }},
-        {"TfrmDataTermin", [] { return new TfrmDataTermin(); }},
-        {"TfrmDataBank", [] { return new TfrmDataBank(); }},
-        {"TfrmDepartemen", [] { return new TfrmDepartemen(); }},
-        {"TfrmDataJabatan", [] { return new TfrmDataJabatan(); }},
-        {"TfrmDataSupplier", [] { return new TfrmDataSupplier(); }},
-        {"TfrmDataPelanggan", [] { return new TfrmDataPelanggan(); }},
-        {"TfrmDataKaryawan", [] { return new TfrmDataKaryawan(); }},
-    };
-    return all;
-}
-
-std::unique_ptr<TfrmMasterTable> openWindow(const QString& className)
-{
-    std::unique_ptr<TfrmMasterTable> w(factories().at(className)());
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    w->MenuWindowCreated();
-    return w;
-}
-
 QVariant scalar(const QString& sql)
 {
     QSqlQuery q(QSqlDatabase::database("kwdb"));
@@ -72,78 +46,240 @@ QVariant scalar(const QString& sql)
     return q.value(0);
 }
 
-// Types into the control of a field as a user would (a list: its first entry).
-void fill(QWidget* control, const QString& text)
+// The class names of the master windows and the main-window actions that open them.
+const std::map<QString, QString>& actions()
 {
-    control->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        QTest::keyClicks(memo, text);
-    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-        list->setCurrentIndex(0);
-    }
-}
-
-// Runs `answer` on the modal window that the next step opens.
-void whenModalOpens(const std::function<void(QWidget*)>& answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
-
-// Esc as the user presses it inside a modal window (to its focused control).
-void pressEscape(QWidget* modal)
-{
-    QApplication::setActiveWindow(modal);
-    QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
-    target->setFocus();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Escape);
-}
-
-void chooseRow(QWidget* modal, const QString& field, const QVariant& value)
-{
-    auto* picker = qobject_cast<TfrmData*>(modal);
-    if (picker && !picker->edtKeyword->text().isEmpty()) {
-        picker->edtKeyword->clear();
-        picker->RunSearch();
-    }
-    if (!picker || !picker->qryDaftar->locate(field, value)) {
-        qWarning() << "no row" << field << value << "in" << modal
-                   << (picker ? picker->qryDaftar->recordCount() : -1);
-        static_cast<QDialog*>(modal)->reject();
-        return;
-    }
-    picker->_Pilih->trigger();
+    static const std::map<QString, QString> all{
+        {"TfrmDataSatuan", "_Satuan"},       {"TfrmDataKategoriBarang", "_Kategori"},
+        {"TfrmDataMerk", "_Merk"},           {"TfrmDataTipe", "_Tipe"},
+        {"TfrmDataGudang", "_Gudang"},       {"TfrmDataTermin", "_Termin"},
+        {"TfrmDataBank", "_Bank"},           {"TfrmDepartemen", "_Departemen"},
+        {"TfrmDataJabatan", "_Jabatan"},     {"TfrmDataSupplier", "_Supplier"},
+        {"TfrmDataPelanggan", "_Pelanggan"}, {"TfrmDataKaryawan", "_Karyawan"},
+    };
+    return all;
 }
 
 } // namespace
 
-// The master windows through their widgets, over a database built by the creation routine.
+// The master windows as a clerk uses them: opened through the main window's actions, driven
+// by keys alone, over a database built by the program's creation routine.
 class TestMasterWindows : public QObject
 {
     Q_OBJECT
     std::unique_ptr<MasterDatabase> m_db;
+    std::unique_ptr<TfrmMenuUtama> m_main;
+
+    // Opens a master window through its menu action, as the ribbon does.
+    TfrmMasterTable* open(const QString& className)
+    {
+        m_main->action(actions().at(className))->trigger();
+        auto* w = qobject_cast<TfrmMasterTable*>(m_main->FindChildWindow(className));
+        if (w) {
+            QApplication::setActiveWindow(m_main.get());
+            QTest::qWait(1);
+        }
+        return w;
+    }
+
+    void closeChildren()
+    {
+        m_main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Enter through the fields until Simpan has the focus, then Enter presses it.
+    static void saveByEnter(TfrmDataDtl* w)
+    {
+        for (int i = 0; i < 40 && Focused() != w->btnPost; ++i)
+            Keys("{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnPost));
+        Keys("{Enter}");
+    }
 
 private slots:
     void initTestCase()
     {
         TOKORA_REQUIRE_SERVER();
-        QLocale::setDefault(QLocale::c());
         m_db = std::make_unique<MasterDatabase>("masterui");
+        Company[cpNama] = "Toko Uji"; // no settings dialog at login
+        RegisterMenuWindows();
+        m_main = std::make_unique<TfrmMenuUtama>();
+        m_main->SetStartSequenceEnabled(false);
+        m_main->show();
+        QApplication::setActiveWindow(m_main.get());
     }
-    void cleanupTestCase() { m_db.reset(); }
-    void init() { MasterDatabase::LoginWith(MasterDatabase::AllRights()); }
+    void cleanupTestCase()
+    {
+        m_main.reset();
+        m_db.reset();
+    }
+    void init()
+    {
+        MasterDatabase::LoginWith(MasterDatabase::AllRights());
+        TUser.Akses[24] = THakSet{}; // no reminder at login
+        m_main->SetLogin(true);
+    }
+    void cleanup() { closeChildren(); }
+
+    // --- every window by keyboard alone: add, save, find, change, delete -------------------
+
+    void addFindChangeDeleteByKeyboard_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("fixture"); // rows the lookups choose from
+        QTest::addColumn<QString>("add");     // keys after Insert, up to the last field
+        QTest::addColumn<QString>("added");   // counts the new row (1)
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("change"); // typed over the first field
+        QTest::addColumn<QString>("changed");
+
+        QTest::newRow("units") << "TfrmDataSatuan"
+                               << ""
+                               << "DUS{Enter}Dus Isi 12"
+                               << "select count(*) from satuan where kode='DUS' and satuan='Dus Isi 12'"
+                               << "isi 12"
+                               << "DS2"
+                               << "select count(*) from satuan where kode='DS2'";
+        QTest::newRow("categories")
+            << "TfrmDataKategoriBarang"
+            << ""
+            << "MNM{Enter}Minuman{Enter}N{Enter}" // the has-parent box stays unticked
+            << "select count(*) from kategori where KodeKategori='MNM' and kategori='Minuman' and "
+               "tipe='Non-Stok' and idparent=0"
+            << "minuman"
+            << "MNM2"
+            << "select count(*) from kategori where KodeKategori='MNM2'";
+        QTest::newRow("brands") << "TfrmDataMerk"
+                                << ""
+                                << "Merk Uji"
+                                << "select count(*) from merk where merk='Merk Uji'"
+                                << "merk uji"
+                                << "Merk Baru"
+                                << "select count(*) from merk where merk='Merk Baru'";
+        QTest::newRow("types") << "TfrmDataTipe"
+                               << ""
+                               << "Tipe Uji"
+                               << "select count(*) from tipe where tipe='Tipe Uji'"
+                               << "tipe uji"
+                               << "Tipe Baru"
+                               << "select count(*) from tipe where tipe='Tipe Baru'";
+        QTest::newRow("warehouses") << "TfrmDataGudang"
+                                    << ""
+                                    << "Gudang Uji"
+                                    << "select count(*) from gudang where asalgudang='Gudang Uji'"
+                                    << "gudang uji"
+                                    << "Gudang Baru"
+                                    << "select count(*) from gudang where asalgudang='Gudang Baru'";
+        QTest::newRow("terms") << "TfrmDataTermin"
+                               << ""
+                               << "Kredit Uji{Enter}30{Enter}1{Enter}0"
+                               << "select count(*) from termin where termin='Kredit Uji' and hari=30 and "
+                                  "bulan=1 and tahun=0"
+                               << "kredit uji"
+                               << "Tempo Uji"
+                               << "select count(*) from termin where termin='Tempo Uji' and hari=30";
+        QTest::newRow("banks")
+            << "TfrmDataBank"
+            << ""
+            << "Bank Uji{Enter}Jl. Bank 1{Enter}021-555{Enter}Rekening toko"
+            << "select count(*) from bank where namabank='Bank Uji' and alamat='Jl. Bank 1' "
+               "and telp='021-555' and keterangan='Rekening toko'"
+            << "bank uji"
+            << "Bank Baru"
+            << "select count(*) from bank where namabank='Bank Baru'";
+        QTest::newRow("departments") << "TfrmDepartemen"
+                                     << ""
+                                     << "Dept Uji"
+                                     << "select count(*) from departemen where namadepartemen='Dept Uji'"
+                                     << "dept uji"
+                                     << "Dept Baru"
+                                     << "select count(*) from departemen where namadepartemen='Dept Baru'";
+        QTest::newRow("positions")
+            << "TfrmDataJabatan"
+            << "INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (61, 'Produksi Uji')"
+            << "Mandor Uji{Enter}{Pick:TfrmDepartemen:produksi uji}"
+            << "select count(*) from jabatan where nama='Mandor Uji' and iddepartemen=61"
+            << "mandor uji"
+            << "Mandor Baru"
+            << "select count(*) from jabatan where nama='Mandor Baru'";
+        QTest::newRow("suppliers")
+            << "TfrmDataSupplier"
+            << ""
+            << "PT Uji{Enter}Budi{Enter}Jl. Pasar 2{Enter}021-1{Enter}5.000.000,5{Enter}021-2{Enter}0812"
+            << "select count(*) from supplier where nama='PT Uji' and penanggungjawab='Budi' and "
+               "alamat='Jl. Pasar 2' and telp='021-1' and maxhutang=5000000.5 and fax='021-2' and "
+               "hppenanggungjawab='0812'"
+            << "pt uji"
+            << "PT Baru"
+            << "select count(*) from supplier where nama='PT Baru'";
+        QTest::newRow("customers")
+            << "TfrmDataPelanggan"
+            << ""
+            << "3301{Enter}Ani{Enter}Jl. Mawar{Enter}0813{Enter}P{Enter}Guru{Enter}3{Enter}1.500.000,25"
+            << "select count(*) from pelanggan where noktp='3301' and nama='Ani' and alamat='Jl. Mawar' and "
+               "telp='0813' and jeniskelamin='Perempuan' and pekerjaan='Guru' and idharga=3 and "
+               "maxpiutang=1500000.25"
+            << "ani"
+            << "3302"
+            << "select count(*) from pelanggan where noktp='3302' and nama='Ani'";
+        QTest::newRow("employees")
+            << "TfrmDataKaryawan"
+            << "INSERT INTO jabatan (id, nama) VALUES (62, 'Kasir Uji')"
+            << "K100{Enter}Rina{Enter}Jl. Kenanga{Enter}Bandung{Enter}{Enter}P{Enter}AB{Enter}0812{Enter}"
+               "3302{Enter}{Pick:TfrmDataJabatan:kasir uji}"
+            << "select count(*) from karyawan where nik='K100' and nama='Rina' and alamat='Jl. Kenanga' and "
+               "tptlahir='Bandung' and jnskelamin='Perempuan' and goldarah='AB' and notelp='0812' and "
+               "noktp='3302' and idjabatan=62 and tgllahir=current_date()"
+            << "rina"
+            << "K101"
+            << "select count(*) from karyawan where nik='K101' and nama='Rina'";
+    }
+    void addFindChangeDeleteByKeyboard()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, fixture);
+        QFETCH(QString, add);
+        QFETCH(QString, added);
+        QFETCH(QString, search);
+        QFETCH(QString, change);
+        QFETCH(QString, changed);
+        if (!fixture.isEmpty())
+            ExecSQL(fixture);
+        ScriptedMessages messages;
+        TfrmMasterTable* w = open(className);
+        QVERIFY(w);
+        QVERIFY2(w->dbgDaftar->hasFocus(), qPrintable(Focused() ? Focused()->objectName() : "none"));
+
+        // Insert starts the row with the focus in the first field; Enter walks to Simpan.
+        Keys("{Insert}");
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
+        QCOMPARE(Focused(), w->FieldControl(w->Spec().fields.first().field));
+        Keys(add + "{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnPost));
+        Keys("{Enter}");
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE(scalar(added).toInt(), 1);
+        QVERIFY(w->dbgDaftar->hasFocus());
+
+        // Found by the search box, changed with F2.
+        Keys("{Ctrl+F}" + search);
+        QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
+        Keys("{Down}{F2}");
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsEdit);
+        Keys(change);
+        saveByEnter(w);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(scalar(changed).toInt(), 1);
+        QCOMPARE(scalar(added).toInt(), 0);
+
+        // Deleted with Shift+Delete after the question.
+        messages.queueConfirm(true);
+        Keys("{Shift+Delete}");
+        QCOMPARE(messages.last(), QString("Yakin ingin menghapus data?"));
+        QCOMPARE(scalar(changed).toInt(), 0);
+    }
 
     // --- what the windows share -----------------------------------------------------------
 
@@ -211,8 +347,8 @@ private slots:
         QFETCH(QSize, minimum);
         QFETCH(bool, import);
         ScriptedMessages messages;
-        auto w = openWindow(className);
-        QCOMPARE(QString(w->metaObject()->className()), className);
+        TfrmMasterTable* w = open(className);
+        QVERIFY(w);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(w->MenuId(), menuId);
         QVERIFY(w->qryDaftar->isActive());
@@ -230,32 +366,124 @@ private slots:
         if (import)
             QVERIFY(w->pnlButton->minimumWidth() >= 413);
 
-        // Each required field stops the save with its own warning, in order, and the row stays new.
-        w->_Insert->trigger();
+        // Each required field stops the save with its own warning, in order, the field focused;
+        // the row stays new and nothing is stored.
+        const int before = scalar("select count(*) from " + w->qryDaftar->updateTable()).toInt();
+        Keys("{Insert}");
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         const auto& spec = w->Spec().required;
         QCOMPARE(spec.size(), required.size());
         for (int i = 0; i < spec.size(); ++i) {
             messages.clear();
-            w->btnPost->click();
+            w->btnPost->setFocus();
+            Keys("{Enter}");
             QCOMPARE(messages.last(), required[i] + " harus diisi");
             QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
-            QWidget* control = w->FieldControl(spec[i].field);
-            QVERIFY(control);
-            QCOMPARE(w->focusWidget(), control);
-            fill(control, "Q" + QString::number(i));
+            QCOMPARE(Focused(), w->FieldControl(spec[i].field));
+            Keys("Q" + QString::number(i));
         }
-        QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+        Keys("{Esc}");
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        if (!w->qryDaftar->updateTable().isEmpty())
+            QCOMPARE(scalar("select count(*) from " + w->qryDaftar->updateTable()).toInt(), before);
     }
 
     void rightsDecideTheButtons()
     {
         MasterDatabase::LoginWith(THakSet{haStatus});
-        auto w = openWindow("TfrmDataMerk");
+        m_main->SetLogin(true);
+        TfrmMasterTable* w = open("TfrmDataMerk");
         QVERIFY(!w->_Insert->isEnabled());
         QVERIFY(!w->_Delete->isEnabled());
         QVERIFY(!w->_Edit->isEnabled());
+    }
+
+    // --- bad input: refused as typed, or reported in Indonesian with nothing stored ---------
+
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");    // typed into the field, after the required ones
+        QTest::addColumn<QString>("shown");   // what the field holds afterwards
+        QTest::addColumn<QString>("message"); // the warning when saving; empty: saved
+        QTest::addColumn<QString>("stored");  // counts the rows the save left (where clause)
+        QTest::addColumn<int>("expected");
+
+        const QString seventy(70, 'x');
+        QTest::newRow("too long text")
+            << "TfrmDataSatuan"
+            << "satuan" << seventy << QString(30, 'x') << ""
+            << "select count(*) from satuan where satuan='" + QString(30, 'x') + "'" << 1;
+        QTest::newRow("too long code") << "TfrmDataSatuan"
+                                       << "kode"
+                                       << "ABCDEFGH"
+                                       << "ABCDE"
+                                       << ""
+                                       << "select count(*) from satuan where kode='ABCDE'" << 1;
+        QTest::newRow("letters in an amount")
+            << "TfrmDataSupplier"
+            << "maxhutang"
+            << "12abc"
+            << "12"
+            << ""
+            << "select count(*) from supplier where nama='Q0' and maxhutang=12" << 1;
+        QTest::newRow("not a number") << "TfrmDataSupplier"
+                                      << "maxhutang"
+                                      << "1.5"
+                                      << "1.5"
+                                      << "Max Hutang harus berupa angka, misalnya 1.234,5"
+                                      << "select count(*) from supplier where nama='Q0'" << 0;
+        QTest::newRow("letters in days") << "TfrmDataTermin"
+                                         << "hari"
+                                         << "3x0"
+                                         << "30"
+                                         << ""
+                                         << "select count(*) from termin where termin='Q0' and hari=30" << 1;
+        QTest::newRow("empty required") << "TfrmDataGudang"
+                                        << "asalgudang"
+                                        << "{Backspace}{Backspace}"
+                                        << ""
+                                        << "Asal Toko / Gudang harus diisi"
+                                        << "select count(*) from gudang where asalgudang in ('', 'Q0')" << 0;
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        ExecSQL("DELETE FROM satuan WHERE kode IN ('ABCDE', 'Q0') OR satuan LIKE 'xxx%'");
+        ExecSQL("DELETE FROM supplier WHERE nama = 'Q0'");
+        ExecSQL("DELETE FROM termin WHERE termin = 'Q0'");
+        ScriptedMessages messages;
+        TfrmMasterTable* w = open(className);
+        Keys("{Insert}");
+        // The required fields get a value first (Q0, Q1, ...), then the field under test.
+        int i = 0;
+        for (const TMasterRequired& r : w->Spec().required) {
+            w->FieldControl(r.field)->setFocus(Qt::TabFocusReason);
+            Keys("Q" + QString::number(i++));
+        }
+        w->FieldControl(field)->setFocus(Qt::TabFocusReason);
+        Keys("{Ctrl+A}" + keys);
+        QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl(field))->text(), shown);
+        messages.clear();
+        w->btnPost->setFocus();
+        Keys("{Enter}");
+        if (message.isEmpty()) {
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        } else {
+            QVERIFY(!messages.texts().isEmpty());
+            QCOMPARE(messages.texts().last(), message);
+            QCOMPARE(Focused(), w->FieldControl(field));
+            QVERIFY(w->qryDaftar->isEditing());
+            Keys("{Esc}");
+        }
+        QCOMPARE(scalar(stored).toInt(), expected);
     }
 
     // Every list template renders the window's rows under its alias, with the company header.
@@ -264,8 +492,8 @@ private slots:
         ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('PCS', 'Pieces'), ('LSN', 'Lusin')");
         const QDir out(QDir::temp().filePath("tokora_master_reports"));
         out.mkpath(".");
-        for (const auto& entry : factories()) {
-            auto w = openWindow(entry.first);
+        for (const auto& entry : actions()) {
+            TfrmMasterTable* w = open(entry.first);
             TKwReport report;
             report.FileName =
                 QDir(qEnvironmentVariable("TOKORA_SOURCE_DIR")).filePath("report/" + w->Spec().report);
@@ -291,26 +519,37 @@ private slots:
 
     void duplicateUnitCodeStaysInAddMode()
     {
-        ExecSQL("DELETE FROM satuan WHERE kode IN ('DUS','DUS2')");
-        ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('DUS', 'Dus')");
+        ExecSQL("DELETE FROM satuan WHERE kode IN ('DUP','DUP2')");
+        ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('DUP', 'Dup')");
         ScriptedMessages messages;
-        auto w = openWindow("TfrmDataSatuan");
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
-        fill(w->FieldControl("kode"), "DUS");
-        fill(w->FieldControl("satuan"), "Dus besar");
-        w->btnPost->click();
-        QVERIFY2(
-            messages.last().startsWith("Terjadi duplikasi data"),
-            qPrintable(messages.texts().join("; ") + " state " + QString::number(w->qryDaftar->state())));
+        TfrmMasterTable* w = open("TfrmDataSatuan");
+        Keys("{Insert}DUP{Enter}Dup besar{Enter}{Enter}");
+        QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"),
+                 qPrintable(messages.texts().join("; ")));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
-        QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl("kode"))->text(), QString("DUS"));
-        QCOMPARE(scalar("select count(*) from satuan where kode='DUS'").toInt(), 1);
+        QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl("kode"))->text(), QString("DUP"));
+        QCOMPARE(scalar("select count(*) from satuan where kode='DUP'").toInt(), 1);
 
-        fill(w->FieldControl("kode"), "DUS2");
-        w->btnPost->click();
+        w->FieldControl("kode")->setFocus(Qt::TabFocusReason);
+        Keys("DUP2");
+        saveByEnter(w);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
-        QCOMPARE(scalar("select satuan from satuan where kode='DUS2'").toString(), QString("Dus besar"));
+        QCOMPARE(scalar("select satuan from satuan where kode='DUP2'").toString(), QString("Dup besar"));
+    }
+
+    // Esc while adding removes the new row and leaves the window open; a second Esc closes it.
+    void escapeCancelsThenCloses()
+    {
+        TfrmMasterTable* w = open("TfrmDataMerk");
+        const int rows = w->qryDaftar->recordCount();
+        Keys("{Insert}Batal");
+        QCOMPARE(w->qryDaftar->recordCount(), rows + 1);
+        Keys("{Esc}");
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
+        QCOMPARE(w->qryDaftar->recordCount(), rows);
+        QVERIFY(w->dbgDaftar->hasFocus());
+        Keys("{Esc}");
+        QTRY_VERIFY(!m_main->FindChildWindow("TfrmDataMerk"));
     }
 
     // --- categories ---------------------------------------------------------------------------
@@ -322,8 +561,7 @@ private slots:
                 "(1, 'Stok', 'MKN', 'Makanan', 0), (2, 'Stok', 'SNK', 'Snack', 1), (3, 'Jasa', 'ANT', "
                 "'Antar', 0)");
         ScriptedMessages messages;
-        auto w = openWindow("TfrmDataKategoriBarang");
-        auto* k = static_cast<TfrmDataKategoriBarang*>(w.get());
+        auto* k = static_cast<TfrmDataKategoriBarang*>(open("TfrmDataKategoriBarang"));
         QCOMPARE(k->pgcKategori->tabText(1), QString("Hierarki"));
         QCOMPARE(k->tvHierarki->topLevelItemCount(), 2);
         QCOMPARE(k->cbParent->count(), 2); // the top-level categories
@@ -334,28 +572,28 @@ private slots:
         QVERIFY(k->qryDaftar->locate("idkategori", 2));
         QVERIFY(k->chkParent->isChecked());
 
-        k->_Edit->trigger();
-        QVERIFY(k->chkParent->isEnabled());
+        // Unticking the box while changing makes the category a top-level one.
+        Keys("{F2}{Enter}{Enter}{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(k->chkParent));
         QVERIFY(k->cbParent->isEnabled());
-        QTest::mouseClick(k->chkParent, Qt::LeftButton, {}, QPoint(4, 4));
+        Keys("{Space}");
         QVERIFY(!k->chkParent->isChecked());
         QVERIFY(!k->cbParent->isEnabled());
-        k->btnPost->click();
+        saveByEnter(k);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(scalar("select idparent from kategori where idkategori=2").toInt(), 0);
         QCOMPARE(k->tvHierarki->topLevelItemCount(), 3);
         QCOMPARE(k->cbParent->count(), 3);
 
-        // A new category hung under a parent chosen from the list.
-        k->_Insert->trigger();
+        // A new category hung under a parent chosen from the list by keyboard.
+        Keys("{Insert}");
         QVERIFY(!k->chkParent->isChecked());
         QVERIFY(!k->cbParent->isEnabled());
-        fill(k->FieldControl("KodeKategori"), "MNM");
-        fill(k->FieldControl("kategori"), "Minuman");
-        QTest::mouseClick(k->chkParent, Qt::LeftButton, {}, QPoint(4, 4));
-        QVERIFY(k->cbParent->isEnabled());
-        k->cbParent->setCurrentIndex(k->cbParent->findData(1));
-        k->btnPost->click();
+        Keys("MNM{Enter}Minuman{Enter}S{Enter}{Space}{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(k->cbParent));
+        Keys("Mak{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(k->btnPost));
+        Keys("{Enter}");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(scalar("select idparent from kategori where KodeKategori='MNM'").toInt(), 1);
         const auto found = k->tvHierarki->findItems("MNM", Qt::MatchExactly | Qt::MatchRecursive, 0);
@@ -369,74 +607,11 @@ private slots:
         ExecSQL("DELETE FROM kategori");
         ExecSQL("INSERT INTO kategori (idkategori, tipe, KodeKategori, kategori, idparent) VALUES "
                 "(1, 'Stok', 'A', 'A', 2), (2, 'Stok', 'B', 'B', 1), (3, 'Stok', 'C', 'C', 3)");
-        auto w = openWindow("TfrmDataKategoriBarang");
-        auto* k = static_cast<TfrmDataKategoriBarang*>(w.get());
+        auto* k = static_cast<TfrmDataKategoriBarang*>(open("TfrmDataKategoriBarang"));
         int nodes = 0;
         for (int i = 0; i < k->tvHierarki->topLevelItemCount(); ++i)
             nodes += 1 + k->tvHierarki->topLevelItem(i)->childCount();
         QCOMPARE(nodes, 3);
-    }
-
-    // --- one window through search, add, change and delete ------------------------------------
-
-    void warehouseSearchAddChangeDelete()
-    {
-        ExecSQL("DELETE FROM gudang WHERE asalgudang LIKE 'Uji %'");
-        ExecSQL("INSERT INTO gudang (asalgudang) VALUES ('Uji Utama'), ('Uji Belakang')");
-        ScriptedMessages messages;
-        auto w = openWindow("TfrmDataGudang");
-        const int all = w->qryDaftar->recordCount();
-
-        QTest::keyClicks(w->edtKeyword, "uji b");
-        QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
-        QCOMPARE((*w->qryDaftar)["asalgudang"].asString(), QString("Uji Belakang"));
-
-        // Adding while a search is set: the saved row shows among all rows.
-        w->btnTambah->click();
-        fill(w->FieldControl("asalgudang"), "Uji Samping");
-        w->btnPost->click();
-        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
-        QCOMPARE(w->edtKeyword->text(), QString());
-        QCOMPARE(w->qryDaftar->recordCount(), all + 1);
-        QCOMPARE((*w->qryDaftar)["asalgudang"].asString(), QString("Uji Samping"));
-
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_F2);
-        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsEdit);
-        fill(w->FieldControl("asalgudang"), "Uji Samping Kiri");
-        w->btnPost->click();
-        QCOMPARE(scalar("select count(*) from gudang where asalgudang='Uji Samping Kiri'").toInt(), 1);
-        QCOMPARE(scalar("select count(*) from gudang where asalgudang='Uji Samping'").toInt(), 0);
-
-        messages.queueConfirm(false);
-        w->btnHapus->click();
-        QCOMPARE(messages.last(), QString("Yakin ingin menghapus data?"));
-        QCOMPARE(scalar("select count(*) from gudang where asalgudang='Uji Samping Kiri'").toInt(), 1);
-        messages.queueConfirm(true);
-        w->btnHapus->click();
-        QCOMPARE(scalar("select count(*) from gudang where asalgudang='Uji Samping Kiri'").toInt(), 0);
-        QCOMPARE(w->qryDaftar->recordCount(), all);
-    }
-
-    void customerListsStoreTheirValues()
-    {
-        ScriptedMessages messages;
-        auto w = openWindow("TfrmDataPelanggan");
-        w->_Insert->trigger();
-        fill(w->FieldControl("noktp"), "3301");
-        fill(w->FieldControl("nama"), "Ani");
-        auto* kelamin = qobject_cast<QComboBox*>(w->FieldControl("jeniskelamin"));
-        auto* harga = qobject_cast<QComboBox*>(w->FieldControl("idharga"));
-        QCOMPARE(harga->count(), 16);
-        kelamin->setCurrentIndex(kelamin->findText("Perempuan"));
-        harga->setCurrentIndex(harga->findText("3"));
-        fill(w->FieldControl("maxpiutang"), "1.500.000,25");
-        w->btnPost->click();
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
-        QCOMPARE(
-            scalar("select concat(jeniskelamin,'/',idharga,'/',maxpiutang) from pelanggan where noktp='3301'")
-                .toString(),
-            QString("Perempuan/3/1500000.2500"));
     }
 
     void departmentInUseIsNotDeleted()
@@ -444,10 +619,11 @@ private slots:
         ExecSQL("INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (91, 'Dipakai')");
         ExecSQL("INSERT INTO jabatan (id, nama, iddepartemen) VALUES (91, 'Pemakai', 91)");
         ScriptedMessages messages;
-        auto w = openWindow("TfrmDepartemen");
-        QVERIFY(w->qryDaftar->locate("iddepartemen", 91));
+        TfrmMasterTable* w = open("TfrmDepartemen");
+        Keys("{Ctrl+F}dipakai");
+        QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
         messages.queueConfirm(true);
-        w->_Delete->trigger();
+        Keys("{Down}{Shift+Delete}");
         QCOMPARE(messages.last(), QString("Data tidak dapat dihapus karena sudah digunakan dalam proses"));
         QCOMPARE(scalar("select count(*) from departemen where iddepartemen=91").toInt(), 1);
         QCOMPARE((*w->qryDaftar)["iddepartemen"].asInteger(), 91);
@@ -455,105 +631,79 @@ private slots:
         ExecSQL("DELETE FROM departemen WHERE iddepartemen=91");
     }
 
-    // --- positions and employees: joined lists written to their own table ---------------------
+    // --- lookups and dates of the edit panel ----------------------------------------------------
 
-    void positionTakesItsDepartmentFromTheSearch()
+    // The position's department is never typed: F4 or its button (reached with Tab) choose it,
+    // and a cancelled search changes nothing.
+    void positionDepartmentByKeyboard()
     {
-        ExecSQL(
-            "INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (11, 'Produksi'), (12, 'Gudang')");
+        ExecSQL("INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (11, 'Pabrik'), (12, 'Gudang "
+                "Pusat')");
         ScriptedMessages messages;
-        auto w = openWindow("TfrmDataJabatan");
-        auto* j = static_cast<TfrmDataJabatan*>(w.get());
+        auto* j = static_cast<TfrmDataJabatan*>(open("TfrmDataJabatan"));
         auto* departemen = qobject_cast<QLineEdit*>(j->FieldControl("namadepartemen"));
         QVERIFY(departemen->isReadOnly());
         QVERIFY(!j->btnCariDepartemen->isEnabled());
 
-        j->_Insert->trigger();
-        QVERIFY(j->btnCariDepartemen->isEnabled());
-        QVERIFY(departemen->isReadOnly());
-        fill(j->FieldControl("nama"), "Mandor");
-        whenModalOpens([](QWidget* modal) { chooseRow(modal, "iddepartemen", 11); });
-        j->btnCariDepartemen->click();
-        QCOMPARE(departemen->text(), QString("Produksi"));
-        j->btnPost->click();
+        Keys("{Insert}Mandor{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(departemen));
+        Keys("Pabrik");
+        QCOMPARE(departemen->text(), QString());
+        Keys("{Pick:TfrmDepartemen:pabrik}");
+        QCOMPARE(departemen->text(), QString("Pabrik"));
+        Keys("{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(j->btnCariDepartemen));
+        WhenPickerOpens("TfrmDepartemen", "gudang pusat");
+        Keys("{Space}");
+        QCOMPARE(departemen->text(), QString("Gudang Pusat"));
+        WhenModalOpens("TfrmDepartemen", [](QWidget*) { Keys("{Esc}"); });
+        Keys("{Backtab}{Alt+Down}");
+        QCOMPARE(departemen->text(), QString("Gudang Pusat"));
+        Keys("{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(j->btnPost));
+        Keys("{Enter}");
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
-        QCOMPARE(scalar("select iddepartemen from jabatan where nama='Mandor'").toInt(), 11);
-        QVERIFY((*j->qryDaftar)["id"].asInteger() > 0);
-
-        // A change goes through the update on the row's old key; the name follows after re-reading.
-        j->_Edit->trigger();
-        whenModalOpens([](QWidget* modal) { chooseRow(modal, "iddepartemen", 12); });
-        j->btnCariDepartemen->click();
-        fill(j->FieldControl("nama"), "Mandor Gudang");
-        j->btnPost->click();
-        QCOMPARE(
-            scalar("select concat(nama,'/',iddepartemen) from jabatan where nama like 'Mandor%'").toString(),
-            QString("Mandor Gudang/12"));
-        QCOMPARE((*j->qryDaftar)["namadepartemen"].asString(), QString("Gudang"));
-
-        // A cancelled search changes nothing.
-        j->_Edit->trigger();
-        whenModalOpens([](QWidget* modal) { pressEscape(modal); });
-        j->btnCariDepartemen->click();
-        QCOMPARE((*j->qryDaftar)["iddepartemen"].asInteger(), 12);
-        j->_CancelEdit->trigger();
+        QCOMPARE(scalar("select iddepartemen from jabatan where nama='Mandor'").toInt(), 12);
+        QCOMPARE((*j->qryDaftar)["namadepartemen"].asString(), QString("Gudang Pusat"));
     }
 
-    void employeeSavedThroughItsOwnStatements()
+    // The birth date: Tab passes the date without walking its parts, Down changes nothing by
+    // accident, digits and PgUp change it.
+    void employeeBirthDateByKeyboard()
     {
-        ExecSQL("INSERT INTO departemen (iddepartemen, namadepartemen) VALUES (21, 'Penjualan')");
-        ExecSQL("INSERT INTO jabatan (id, nama, iddepartemen) VALUES (21, 'Kasir Senior', 21)");
         ScriptedMessages messages;
-        auto w = openWindow("TfrmDataKaryawan");
-        auto* k = static_cast<TfrmDataKaryawan*>(w.get());
-        auto* jabatan = qobject_cast<QLineEdit*>(k->FieldControl("jabatan"));
-        QVERIFY(jabatan->isReadOnly());
-
-        k->_Insert->trigger();
-        QCOMPARE(k->focusWidget(), k->FieldControl("nik"));
+        auto* k = static_cast<TfrmDataKaryawan*>(open("TfrmDataKaryawan"));
         auto* tgl = qobject_cast<QLineEdit*>(k->FieldControl("tgllahir"));
-        QVERIFY(k->DatePickerOf(tgl)->isVisible());
-        fill(k->FieldControl("nik"), "K100");
-        fill(k->FieldControl("nama"), "Rina");
-        fill(k->FieldControl("alamat"), "Jl. Kenanga 2");
-        whenModalOpens([](QWidget* modal) { chooseRow(modal, "id", 21); });
-        k->btnCariJabatan->click();
-        QCOMPARE(jabatan->text(), QString("Kasir Senior"));
-        k->btnPost->click();
+        QDateTimeEdit* picker = k->DatePickerOf(tgl);
+        Keys("{Insert}K200{Tab}Sari{Tab}{Tab}Solo{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(picker));
+        const QDate today = picker->date();
+        Keys("{Down}");
+        QCOMPARE(picker->date(), today);
+        Keys("{Tab}");
+        QCOMPARE(Focused(), k->FieldControl("jnskelamin"));
+        // Day 17, and a month later (earlier in December: the month does not wrap).
+        const bool december = today.month() == 12;
+        Keys(QString("{Backtab}{Home}17{Home}{Right}") + (december ? "{PgDn}" : "{PgUp}"));
+        QCOMPARE(picker->date().day(), 17);
+        QCOMPARE(picker->date().month(), today.month() + (december ? -1 : 1));
+        saveByEnter(k);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
-        // Written to karyawan alone; an untouched birth date is today's.
-        QCOMPARE(
-            scalar("select concat(nama,'/',idjabatan,'/',alamat) from karyawan where nik='K100'").toString(),
-            QString("Rina/21/Jl. Kenanga 2"));
-        QCOMPARE(scalar("select tgllahir from karyawan where nik='K100'").toDate(), QDate::currentDate());
-        // The re-read list shows the position's department.
-        QCOMPARE((*k->qryDaftar)["nik"].asString(), QString("K100"));
-        QCOMPARE((*k->qryDaftar)["namadepartemen"].asString(), QString("Penjualan"));
-        const int id = (*k->qryDaftar)["idkaryawan"].asInteger();
-        QVERIFY(id > 0);
+        QCOMPARE(scalar("select day(tgllahir) from karyawan where nik='K200'").toInt(), 17);
+    }
 
-        k->_Edit->trigger();
-        fill(k->FieldControl("nama"), "Rina Sari");
-        k->DatePickerOf(tgl)->setDate(QDate(1990, 5, 17));
-        k->btnPost->click();
-        QCOMPARE(scalar(QString("select concat(nama,'/',tgllahir) from karyawan where idkaryawan=%1").arg(id))
-                     .toString(),
-                 QString("Rina Sari/1990-05-17"));
-
-        // A second employee with the same number is refused; the row stays new.
-        k->_Insert->trigger();
-        fill(k->FieldControl("nik"), "K100");
-        fill(k->FieldControl("nama"), "Kembar");
-        k->btnPost->click();
-        QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"), qPrintable(messages.last()));
-        QCOMPARE(k->qryDaftar->state(), TKwDataset::dsInsert);
-        k->_CancelEdit->trigger();
-
-        QVERIFY(k->qryDaftar->locate("idkaryawan", id));
-        messages.queueConfirm(true);
-        k->_Delete->trigger();
-        QCOMPARE(scalar(QString("select count(*) from karyawan where idkaryawan=%1").arg(id)).toInt(), 0);
-        QCOMPARE(scalar("select count(*) from jabatan where id=21").toInt(), 1);
+    // The alamat memo: Enter moves on, Ctrl+Enter starts a second line.
+    void memoLineBreakWithCtrlEnter()
+    {
+        ScriptedMessages messages;
+        TfrmMasterTable* w = open("TfrmDataBank");
+        Keys("{Insert}Bank Memo{Enter}Jl. Satu{Ctrl+Enter}Blok B{Enter}");
+        QCOMPARE(Focused(), w->FieldControl("telp"));
+        Keys("021{Enter}");
+        saveByEnter(w);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(scalar("select alamat from bank where namabank='Bank Memo'").toString(),
+                 QString("Jl. Satu\nBlok B"));
     }
 
     // --- choosers -------------------------------------------------------------------------------
@@ -563,12 +713,13 @@ private slots:
         ExecSQL("DELETE FROM satuan WHERE kode IN ('KG', 'LTR')");
         ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('KG', 'Kilogram'), ('LTR', 'Liter')");
         TDataSatuan d;
-        whenModalOpens([](QWidget* modal) {
+        WhenModalOpens("TfrmDataSatuan", [](QWidget* modal) {
             auto* picker = qobject_cast<TfrmData*>(modal);
             QVERIFY(picker->_Pilih->isVisible());
             QCOMPARE(picker->edtKeyword->text(), QString("kilo"));
             QCOMPARE(picker->qryDaftar->recordCount(), 1);
-            QTest::keyClick(picker->dbgDaftar, Qt::Key_Return);
+            QCOMPARE(Focused(), static_cast<QWidget*>(picker->edtKeyword));
+            Keys("{Down}{Enter}");
         });
         QVERIFY(CariSatuan("kilo", d));
         QCOMPARE(d.kode, QString("KG"));
@@ -588,14 +739,14 @@ private slots:
         QFETCH(QString, search);
         TDataSupplier d;
         d.idsupplier = 7;
-        whenModalOpens([search](QWidget* modal) {
+        WhenModalOpens("TfrmDataSupplier", [search](QWidget* modal) {
             auto* picker = qobject_cast<TfrmData*>(modal);
             QCOMPARE(picker->qryDaftar->state(),
                      search == "NewData" ? TKwDataset::dsInsert : TKwDataset::dsBrowse);
             // Esc cancels a new row first, then closes.
             if (picker->qryDaftar->isEditing())
-                pressEscape(modal);
-            pressEscape(modal);
+                Keys("{Esc}");
+            Keys("{Esc}");
         });
         QVERIFY(!CariSupplier(search, d));
         QVERIFY(d.idsupplier.isNull());
@@ -607,9 +758,9 @@ private slots:
         TUser.Akses[TfrmDataSupplier::MenuId] = THakSet{};
         TDataSupplier d;
         bool buttons = true;
-        whenModalOpens([&buttons](QWidget* modal) {
+        WhenModalOpens("TfrmDataSupplier", [&buttons](QWidget* modal) {
             buttons = !static_cast<TfrmData*>(modal)->pnlButton->isHidden();
-            pressEscape(modal);
+            Keys("{Esc}");
         });
         CariSupplier("", d);
         QVERIFY(!buttons);
@@ -621,11 +772,11 @@ private slots:
         ExecSQL("INSERT INTO kategori (idkategori, tipe, KodeKategori, kategori, idparent) VALUES "
                 "(1, 'Stok', 'MKN', 'Makanan', 0), (2, 'Jasa', 'ANT', 'Antar', 0)");
         TDataKategoriBarang d;
-        whenModalOpens([](QWidget* modal) {
+        WhenModalOpens("TfrmDataKategoriBarang", [](QWidget* modal) {
             auto* picker = qobject_cast<TfrmDataKategoriBarang*>(modal);
             QTRY_COMPARE(picker->qryDaftar->recordCount(), 1);
             QCOMPARE(picker->tvHierarki->topLevelItemCount(), 2);
-            picker->_Pilih->trigger();
+            Keys("{Ctrl+Enter}");
         });
         QVERIFY(CariKategori("", "tipe = 'Jasa'", d));
         QCOMPARE(d.idkategori, QVariant(2));
@@ -640,8 +791,8 @@ private slots:
         ExecSQL("INSERT INTO jabatan (id, nama, iddepartemen) VALUES (31, 'Akuntan', 31)");
         ExecSQL("INSERT INTO karyawan (idkaryawan, nik, nama, idjabatan) VALUES (31, 'K031', 'Dewi', 31)");
         TDataKaryawan d;
-        whenModalOpens([](QWidget* modal) { chooseRow(modal, "idkaryawan", 31); });
-        QVERIFY(CariKaryawan("K031", d));
+        WhenPickerOpens("TfrmDataKaryawan", "k031");
+        QVERIFY(CariKaryawan("", d));
         QCOMPARE(d.idkaryawan, QVariant(31));
         QCOMPARE(d.nama, QString("Dewi"));
         QCOMPARE(d.jabatan, QString("Akuntan"));
