@@ -2,6 +2,8 @@
 // lives in its own files, in the logic library of its subsystem).
 
 #include "app/AdminDocument.h"
+#include "outgoing/KeluarDocument.h"
+#include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
 
@@ -17,6 +19,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
     static const QList<TAdminDocumentKind> kinds = {
         {"orderbeli", Make<TOrderBeliDocument>},
         {"terima", Make<TTerimaDocument>},
+        {"orderkeluar", Make<TOrderKeluarDocument>},
+        {"keluar", Make<TKeluarDocument>},
     };
     return kinds;
 }

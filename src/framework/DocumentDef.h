@@ -124,6 +124,11 @@ struct TDocumentDef
     std::function<void(const TStoredDocument&, TDocumentChange)> checkChange;
     // Runs after a delete, in its transaction (flags of other documents).
     std::function<void(const TStoredDocument&)> afterDelete;
+    // Checks before a stored document is posted again, under its lock and before its stock is
+    // booked (the stock it takes out is still on hand): locking reads; throw EKwError to refuse.
+    std::function<void(const TStoredDocument&)> checkPost;
+    // Runs after a posting and after an unposting, in its transaction (flags of other documents).
+    std::function<void(const TStoredDocument&)> afterPosting;
 
     bool booksStock() const { return !stockProcedure.isEmpty(); }
     const TDocumentColumn* column(const QString& name) const;

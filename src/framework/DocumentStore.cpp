@@ -205,17 +205,23 @@ void Post(const TDocumentDef& def, const QString& number)
         const TStoredDocument stored = LockStored(def, number);
         if (Posted(stored))
             throw EKwError(MsgAlreadyPosted);
+        if (def.checkPost)
+            def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
         BookStock(def, number);
+        if (def.afterPosting)
+            def.afterPosting(stored);
     });
 }
 
 void Unpost(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
-        LockForChange(def, number, TDocumentChange::Unpost);
+        const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Unpost);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 0), KeyCondition(def, number));
         DeleteCardRows(def, number, true);
+        if (def.afterPosting)
+            def.afterPosting(stored);
     });
 }
 

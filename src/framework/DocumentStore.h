@@ -33,11 +33,12 @@ namespace DocumentStore {
 QString Save(TDocument& document);
 
 // Posting: the document posted again and its stock-card rows written at the end of the card.
-// Refused when it is gone or posted already.
+// Refused when it is gone or posted already, or its kind's checkPost refuses; then its kind's
+// afterPosting.
 void Post(const TDocumentDef& def, const QString& number);
 // Unposting: under the header row's lock, refused when it is gone, unposted, or an unpost
-// rule or its kind's checkChange fails; then the flag cleared and its stock-card rows of its
-// kinds deleted.
+// rule or its kind's checkChange fails; then the flag cleared, its stock-card rows of its
+// kinds deleted and its kind's afterPosting run.
 void Unpost(const TDocumentDef& def, const QString& number);
 // Delete: refused when it is gone or posted, or a change rule fails; its lines, stock-card
 // rows and header deleted, then its kind's afterDelete.

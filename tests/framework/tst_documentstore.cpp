@@ -9,6 +9,8 @@
 #include "framework/Document.h"
 #include "framework/DocumentFile.h"
 #include "framework/DocumentStore.h"
+#include "outgoing/KeluarDocument.h"
+#include "outgoing/OrderKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "util/KwFunctions.h"
@@ -48,6 +50,7 @@ class TestDocumentStore : public QObject
     Q_OBJECT
     std::unique_ptr<DocumentFixture> m_fx;
     int m_supplier = 0, m_gudang = 0, m_karyawan = 0;
+    QString m_orderKeluar; // an outgoing order of A1 and A2 that goods out are issued against
 
     // A new document of the kind with two lines of the items A1 and A2.
     QJsonObject fileOf(const QString& kind) const
@@ -60,6 +63,13 @@ class TestDocumentStore : public QObject
                         k + R"(, "idgudang": )" + g + R"(, "kirimke": "gudang",
                 "orderbelidetail": [{"kodebarang": "A1", "qty": "2", "hargabeli": "1000"},
                                     {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
+        if (kind == "orderkeluar")
+            return Json(R"({"tanggal": "2026-03-02", "idpemohon": )" + k + R"(, "idkaryawan": )" + k + R"(,
+                "orderkeluardetail": [{"kodebarang": "A1", "qty": "20"}, {"kodebarang": "A2", "qty": 30}]})");
+        if (kind == "keluar")
+            return Json(
+                R"({"tanggal": "2026-03-02", "noorderkeluar": ")" + m_orderKeluar + R"(", "idgudang": )" + g +
+                R"(, "keluardetail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 3}]})");
         return Json(R"({"tanggal": "2026-03-02", "idsupplier": )" + s + R"(, "idtermin": 1, "idkaryawan": )" +
                     k + R"(, "idgudang": )" + g + R"(, "terimadetail": [{"kodebarang": "A1", "qty": "2",
                     "hargabeli": "1000"}, {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
@@ -69,6 +79,10 @@ class TestDocumentStore : public QObject
     {
         if (kind == "orderbeli")
             return std::make_unique<TOrderBeliDocument>();
+        if (kind == "orderkeluar")
+            return std::make_unique<TOrderKeluarDocument>();
+        if (kind == "keluar")
+            return std::make_unique<TKeluarDocument>();
         return std::make_unique<TTerimaDocument>();
     }
 
@@ -83,6 +97,13 @@ private slots:
         m_supplier = m_fx->supplier("PT Maju");
         m_gudang = m_fx->warehouse("Utama");
         m_karyawan = m_fx->employee("Budi");
+        // Stock of both items for goods out, and the order they are issued against.
+        auto receipt = make("terima");
+        DocumentFile::Read(*receipt, fileOf("terima"));
+        receipt->Save();
+        auto order = make("orderkeluar");
+        DocumentFile::Read(*order, fileOf("orderkeluar"));
+        m_orderKeluar = order->Save();
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -94,6 +115,10 @@ private slots:
                                         << "BO";
         QTest::newRow("goods receipt") << "terima"
                                        << "RI";
+        QTest::newRow("outgoing order") << "orderkeluar"
+                                        << "OK";
+        QTest::newRow("goods out") << "keluar"
+                                   << "BK";
     }
 
     // Saved posted with its lines and card rows; changed when unposted, keeping its number;
@@ -113,7 +138,8 @@ private slots:
         const QVariantMap header = GetRow("SELECT * FROM " + def.kind + " WHERE " + key);
         QCOMPARE(header.value("posting").toInt(), 1);
         QCOMPARE(header.value("iduser").toInt(), 1);
-        QVERIFY(!header.value("nonota").toString().isEmpty());
+        if (def.column("nonota"))
+            QVERIFY(!header.value("nonota").toString().isEmpty());
         QCOMPARE(
             Count("SELECT COUNT(*) FROM " + lines.table + " WHERE " + lines.link + "=" + QuotedSQL(number)),
             2);
@@ -176,6 +202,15 @@ private slots:
         QTest::newRow("receipt without lines") << "terima"
                                                << "terimadetail"
                                                << "detail barang tidak boleh kosong";
+        QTest::newRow("outgoing order without requester") << "orderkeluar"
+                                                          << "idpemohon"
+                                                          << "Pemohon harus diisi";
+        QTest::newRow("goods out without warehouse") << "keluar"
+                                                     << "idgudang"
+                                                     << "Gudang harus diisi";
+        QTest::newRow("goods out without lines") << "keluar"
+                                                 << "keluardetail"
+                                                 << "detail barang tidak boleh kosong";
     }
     void refusalsWriteNothing()
     {

@@ -1,0 +1,408 @@
+#include "outgoing/KeluarDocument.h"
+
+#include "db/ItemLock.h"
+#include "db/KwDBModule.h"
+#include "db/KwDataset.h"
+#include "db/TypeUnit.h"
+#include "outgoing/OrderIssues.h"
+#include "outgoing/OutgoingLines.h"
+#include "trade/ItemUnits.h"
+#include "util/KwFunctions.h"
+
+const char* const TKeluarDocument::MsgQty =
+    "qty tidak boleh kurang dari 0 ,lebih dari order atau lebih dari stok";
+const char* const TKeluarDocument::MsgUsed = "Data sudah digunakan, jadi tidak bisa dihapus";
+
+namespace {
+
+const QString Working = QStringLiteral("keluardetailtemp");
+
+TDocumentColumn In(const QString& name, TColumnKind kind = TColumnKind::Text, bool insertOnly = false)
+{
+    return {name, kind, TDocumentColumn::Input, insertOnly};
+}
+TDocumentColumn Out(const QString& name, TColumnKind kind = TColumnKind::Integer)
+{
+    return {name, kind, TDocumentColumn::Computed, false};
+}
+
+// The lines of one item together, in the item's base unit, beside what they may take.
+struct ItemTotal
+{
+    QString code;
+    QString grup;
+    QString satuan; // the base unit's name
+    bool inOrder = false;
+    Decimal qty;   // the lines together
+    Decimal open;  // ordered less what every other goods out of the order issued
+    Decimal stock; // the warehouse's stock, the document's own card rows left out
+};
+
+// The lines of `source` (alias l) that meet `where`, summed per item.
+QList<ItemTotal> ItemTotals(const QString& source, const QString& where, const QString& noorder,
+                            const QVariant& idgudang, const QString& leftOut)
+{
+    const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
+    const QString warehouse = SqlLiteral(TColumnKind::Integer, idgudang);
+    const QList<QVariantMap> rows = GetRows(
+        "SELECT l.kodebarang, MAX(COALESCE(b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) satuan, SUM(" +
+        ItemUnits::BaseQtySQL("l.qty", "l.idsatuan", "l.kodebarang") +
+        ") qtybase, EXISTS(SELECT 1 FROM orderkeluardetail oe WHERE oe.noorderkeluar=" + order +
+        " AND oe.kodebarang=l.kodebarang) inorder, " + OrderIssues::OrderedBaseSQL(order, "l.kodebarang") +
+        "-" + OrderIssues::IssuedBaseSQL(order, "l.kodebarang", leftOut) + " openbase, " +
+        OrderIssues::StockSQL("l.kodebarang", warehouse, leftOut) + " stok FROM " + source +
+        " l LEFT JOIN barang b ON b.kodebarang=l.kodebarang LEFT JOIN satuan s ON s.idsatuan=b.idsatuan "
+        "WHERE " +
+        where + " GROUP BY l.kodebarang ORDER BY l.kodebarang");
+    QList<ItemTotal> totals;
+    for (const QVariantMap& r : rows) {
+        ItemTotal t;
+        t.code = r.value("kodebarang").toString();
+        t.grup = r.value("grup").toString();
+        t.satuan = r.value("satuan").toString();
+        t.inOrder = r.value("inorder").toInt() == 1;
+        t.qty = Decimal::fromVariant(r.value("qtybase"));
+        t.open = Decimal::fromVariant(r.value("openbase"));
+        t.stock = Decimal::fromVariant(r.value("stok"));
+        totals << t;
+    }
+    return totals;
+}
+
+bool OverStock(const ItemTotal& t)
+{
+    return t.grup != "Jasa" && t.qty > t.stock;
+}
+
+// Refuses the first item whose lines leave the order or take more than is open on it (when an
+// order is given) or more than the warehouse's stock.
+void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder)
+{
+    for (const ItemTotal& t : totals) {
+        if (!noorder.isEmpty()) {
+            if (!t.inOrder)
+                throw EKwError("Barang " + t.code + " tidak ada dalam order " + noorder);
+            if (t.qty > t.open)
+                throw EKwError("Qty barang " + t.code + " melebihi order (sisa " +
+                               OutgoingLines::ShownQty(t.open) + " " + t.satuan + ")");
+        }
+        if (OverStock(t))
+            throw EKwError("Qty barang " + t.code + " melebihi stok persediaan (tersedia " +
+                           OutgoingLines::ShownQty(t.stock) + " " + t.satuan + ")");
+    }
+}
+
+// The order's row locked; a new goods out takes only a posted order that is not fully issued.
+void LockOrder(const QString& noorder, bool newDocument)
+{
+    if (noorder.isEmpty())
+        return;
+    const QVariantMap order = GetRow("SELECT noorderkeluar, posting, keluarpenuh FROM orderkeluar "
+                                     "WHERE noorderkeluar=" +
+                                     QuotedSQL(noorder) + " FOR UPDATE");
+    if (order.isEmpty())
+        throw EKwError("Order " + noorder + " tidak ditemukan");
+    if (!newDocument)
+        return;
+    if (order.value("posting").toInt() != 1)
+        throw EKwError("Order " + noorder + " belum diposting");
+    if (order.value("keluarpenuh").toInt() == 1)
+        throw EKwError("Order " + noorder + " sudah keluar penuh");
+}
+
+QString StoredCondition(const QString& number)
+{
+    return "l.nonota=" + QuotedSQL(number);
+}
+
+// Before a stored goods out is changed, deleted or unposted: no return names it; its order and
+// its items are locked in the order every save takes them (order, then items in code order).
+void CheckChange(const TStoredDocument& stored, TDocumentChange)
+{
+    if (KwDB->GetInt("SELECT COUNT(*) FROM returkeluar WHERE nonota=" + QuotedSQL(stored.number) +
+                     " LOCK IN SHARE MODE") > 0)
+        throw EKwError(TKeluarDocument::MsgUsed);
+    LockOrder(stored.row.value("noorderkeluar").toString(), false);
+    ItemLock::Lock(OutgoingLines::StoredItems("keluardetail", "nonota", stored.number));
+}
+
+// Posting again books the stock once more: what the lines take must still be on hand.
+void CheckPost(const TStoredDocument& stored)
+{
+    LockOrder(stored.row.value("noorderkeluar").toString(), false);
+    ItemLock::Lock(OutgoingLines::StoredItems("keluardetail", "nonota", stored.number));
+    CheckTotals(ItemTotals("keluardetail", StoredCondition(stored.number), QString(),
+                           stored.row.value("idgudang"), stored.number),
+                QString());
+}
+
+void UpdateOrderFlags(const TStoredDocument& stored)
+{
+    OrderIssues::LockAndUpdateFlags(stored.row.value("noorderkeluar").toString());
+}
+
+TDocumentDef MakeDef()
+{
+    TDocumentDef def;
+    def.kind = "keluar";
+    def.keyField = "nonota";
+    def.caption = "Barang Keluar";
+    def.header = {{"nonota", TColumnKind::Text, TDocumentColumn::Key, false},
+                  In("noorderkeluar", TColumnKind::Text, true),
+                  In("nofaktur"),
+                  In("tanggal", TColumnKind::Date),
+                  In("idkaryawan", TColumnKind::Integer),
+                  Out("idpelanggan"),
+                  In("idgudang", TColumnKind::Integer),
+                  Out("idtermin"),
+                  Out("jatuhtempo", TColumnKind::DateTime),
+                  Out("subtotal", TColumnKind::Decimal),
+                  In("diskpersen", TColumnKind::Decimal),
+                  Out("disknominal", TColumnKind::Decimal),
+                  In("disknilai", TColumnKind::Decimal),
+                  In("pajakpersen", TColumnKind::Decimal),
+                  Out("pajaknominal", TColumnKind::Decimal),
+                  In("diskabc"),
+                  Out("diskabcnominal", TColumnKind::Decimal),
+                  In("memo"),
+                  Out("iduser"),
+                  Out("tgledit", TColumnKind::DateTime),
+                  Out("posting"),
+                  Out("penerimaan"),
+                  Out("retur"),
+                  Out("bayar", TColumnKind::Decimal),
+                  In("idpemohon", TColumnKind::Integer)};
+    def.lines = {TradeLineTableDef(TradeDocument::Keluar)};
+    def.numberKind = dkBarangKeluar;
+    def.stockProcedure = "sp_kartu_stok_keluar";
+    def.cardKinds = {1};
+    def.menuId = 20;
+    def.menuAction = "_BarangKeluar";
+    def.notaKind = dkBarangKeluar;
+    def.changeRules = {{"COALESCE(h.retur,0)=0", "Barang keluar ini sudah diretur, tidak bisa diubah",
+                        TKeluarDocument::MsgUsed}};
+    def.unpostRules = {
+        {"COALESCE(h.retur,0)=0", "Barang keluar ini sudah diretur, tidak bisa di-unposting", QString()},
+        {"COALESCE(h.penerimaan,0)=0",
+         "Barang keluar ini sudah diterima pembayarannya, tidak bisa di-unposting", QString()}};
+    def.checkChange = CheckChange;
+    def.checkPost = CheckPost;
+    def.afterPosting = UpdateOrderFlags;
+    def.afterDelete = UpdateOrderFlags;
+    return def;
+}
+
+// "Tersedia" and "Qty Kurang" of the working lines (alias w), in each line's own unit.
+QString LimitsAssignments(const QString& noorder, const QVariant& idgudang, const QString& leftOut)
+{
+    const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
+    const QString factor = ItemUnits::FactorSQL("w.idsatuan", "w.kodebarang");
+    return "w.qtyada=ROUND(" +
+           OrderIssues::StockSQL("w.kodebarang", SqlLiteral(TColumnKind::Integer, idgudang), leftOut) + "/" +
+           factor + ",4), w.qtykurang=ROUND((" + OrderIssues::OrderedBaseSQL(order, "w.kodebarang") + "-" +
+           OrderIssues::IssuedBaseSQL(order, "w.kodebarang", leftOut) + ")/" + factor + ",4)";
+}
+
+} // namespace
+
+const TDocumentDef& TKeluarDocument::Def()
+{
+    static const TDocumentDef def = MakeDef();
+    return def;
+}
+
+TKeluarDocument::TKeluarDocument() : TTradeDocument(Def(), TradeDocument::Keluar) {}
+
+void TKeluarDocument::New()
+{
+    TTradeDocument::New();
+    SetValue("tanggal", KwDB->ServerTime().date());
+}
+
+void TKeluarDocument::LoadLines(const QString& number)
+{
+    TTradeDocument::LoadLines(number);
+    // Goods out are priced at 0 whatever unit a line takes: the price per base unit stays 0.
+    ExecSQL("UPDATE " + Working +
+            " w JOIN barang b ON b.kodebarang=w.kodebarang SET w.grup=b.grup, w.hargaasli=w.hargajual, "
+            "w.hargajualtemp=0, " +
+            LimitsAssignments(OrderNumber(), Value("idgudang"), number));
+}
+
+void TKeluarDocument::ChooseOrder(const QString& noorder)
+{
+    if (noorder != OrderNumber())
+        Lines().Clear();
+    SetValue("noorderkeluar", noorder);
+    const QVariantMap order =
+        GetRow("SELECT idpemohon, idkaryawan FROM orderkeluar WHERE noorderkeluar=" + QuotedSQL(noorder));
+    if (!order.isEmpty()) {
+        SetValue("idpemohon", order.value("idpemohon"));
+        SetValue("idkaryawan", order.value("idkaryawan"));
+    }
+    RefreshLimits();
+    RecalcTotals();
+}
+
+void TKeluarDocument::ChooseWarehouse(const QVariant& idgudang)
+{
+    SetValue("idgudang", idgudang);
+    RefreshLimits();
+}
+
+void TKeluarDocument::RefreshLimits()
+{
+    Lines().lines()->checkBrowseMode();
+    ExecSQL("UPDATE " + Working + " w SET " + LimitsAssignments(OrderNumber(), Value("idgudang"), Number()) +
+            " WHERE w.kodebarang<>''");
+    Lines().Reread();
+}
+
+QString TKeluarDocument::ItemPickerSQL() const
+{
+    const QString order = QuotedSQL(OrderNumber());
+    const QString warehouse = SqlLiteral(TColumnKind::Integer, Value("idgudang"));
+    // The picker's own rows are emptied by the first condition; the union lists the order's
+    // items kept in the warehouse, with their stock there and what is open on the order.
+    return " AND b.`kodebarang` = NULL UNION  SELECT DISTINCT b.*, m.merk, t.tipe, s.satuan, k.kategori, "
+           "bs.idgudang, 0, g.asalgudang, 0, IF(b.grup='Stok', " +
+           OrderIssues::StockSQL("b.kodebarang", "bs.idgudang", Number()) + ", 0), " +
+           OrderIssues::OrderedBaseSQL(order, "b.kodebarang") + "-" +
+           OrderIssues::IssuedBaseSQL(order, "b.kodebarang", Number()) +
+           " FROM (SELECT DISTINCT od.kodebarang FROM orderkeluardetail od WHERE od.noorderkeluar=" + order +
+           ") oi JOIN barang b ON b.kodebarang=oi.kodebarang JOIN barang_stok bs ON "
+           "bs.kodebarang=b.kodebarang "
+           "AND bs.idgudang=" +
+           warehouse +
+           " LEFT JOIN gudang g ON g.idgudang=bs.idgudang LEFT JOIN satuan s ON s.idsatuan=b.idsatuan "
+           "LEFT JOIN kategori k ON k.idkategori=b.idkategori LEFT JOIN merk m ON m.idmerk=b.idmerk "
+           "LEFT JOIN tipe t ON t.idtipe=b.idtipe";
+}
+
+bool TKeluarDocument::FillLineFromOrder(const TDataBarang& item)
+{
+    TKwDataset& ds = *Lines().lines();
+    if (!ds.isEditing())
+        ds.edit();
+    ds["kodebarang"].setValue(item.kodebarang);
+    ds["namabarang"].setValue(item.nama);
+    ds["grup"].setValue(item.grup);
+    ds["idsatuan"].setValue(item.idsatuan);
+    ds["satuan"].setValue(item.satuan);
+    for (const char* f : {"hargajual", "hargajualtemp", "hargaasli", "diskpersen", "disknominal", "disknilai",
+                          "diskabcnominal", "disktotal", "subtotal"})
+        ds[f].setValue("0");
+    ds["diskabc"].setValue("0");
+    ds["qtyada"].setValue(item.totalstok.toString());
+    ds["qtykurang"].setValue(item.stokorder.toString());
+    ds["qty"].setValue("1");
+    ds.post();
+    if (CheckLine() == LineCheck::Ok)
+        return true;
+    ZeroLine();
+    return false;
+}
+
+TKeluarDocument::LineCheck TKeluarDocument::CheckLine()
+{
+    TKwDataset& ds = *Lines().lines();
+    ds.checkBrowseMode();
+    if (ds.isEmpty())
+        return LineCheck::Ok;
+    const QString code = ds["kodebarang"].asString();
+    if (code.isEmpty())
+        return LineCheck::Ok;
+    if (Decimal::fromVariant(ds["qty"].value()) < Decimal())
+        return LineCheck::Negative;
+    const QList<ItemTotal> totals =
+        ItemTotals(Working, "l.kodebarang=" + QuotedSQL(code), OrderNumber(), Value("idgudang"), Number());
+    if (totals.isEmpty())
+        return LineCheck::Ok;
+    const ItemTotal& t = totals.first();
+    if (!t.inOrder || t.qty > t.open)
+        return LineCheck::OverOrder;
+    if (OverStock(t))
+        return LineCheck::OverStock;
+    return LineCheck::Ok;
+}
+
+void TKeluarDocument::ZeroLine()
+{
+    TKwDataset& ds = *Lines().lines();
+    if (ds.isEmpty())
+        return;
+    ds.edit();
+    ds["qty"].setValue("0");
+    Lines().RecalcLine();
+}
+
+QString TKeluarDocument::MissingField() const
+{
+    auto empty = [this](const char* column) { return Value(column).toString().trimmed().isEmpty(); };
+    if (empty("idkaryawan"))
+        return "Karyawan";
+    if (empty("idpemohon"))
+        return "Pemohon";
+    if (empty("idgudang"))
+        return "Gudang";
+    if (IsNew() && empty("noorderkeluar"))
+        return "No Order";
+    return QString();
+}
+
+void TKeluarDocument::PrepareSave()
+{
+    const QString missing = MissingField();
+    if (!missing.isEmpty())
+        throw EKwError(missing + " harus diisi");
+    TTradeDocument::PrepareSave();
+    OutgoingLines::CheckInput(Working);
+}
+
+void TKeluarDocument::LockAndCheck(TDocumentSave& save)
+{
+    const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
+    LockOrder(noorder, save.isNew);
+    QStringList items = OutgoingLines::WorkingItems(Working);
+    if (!save.isNew)
+        items += OutgoingLines::StoredItems("keluardetail", "nonota", save.number);
+    ItemLock::Lock(items);
+    // Read after the locks: what other workstations committed meanwhile is counted.
+    CheckTotals(ItemTotals(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
+                           save.isNew ? QString() : save.number),
+                noorder);
+    save.extra.insert("noorder", noorder);
+}
+
+void TKeluarDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const
+{
+    TTradeDocument::FillHeader(row, save);
+    row.textOrNull("nofaktur", Value("nofaktur").toString());
+    row.integer("idpelanggan", 1).integer("idtermin", 1).raw("jatuhtempo", "NOW()");
+}
+
+void TKeluarDocument::AfterLines(const TDocumentSave& save)
+{
+    const QString noorder = save.extra.value("noorder").toString();
+    if (!noorder.isEmpty())
+        OrderIssues::UpdateFlags(noorder);
+}
+
+void TKeluarDocument::CompleteFromFile(const QJsonObject& file)
+{
+    if (Value("tanggal").isNull() || !Value("tanggal").isValid())
+        SetValue("tanggal", KwDB->ServerTime().date());
+    // Choosing the order fills the requester and the employee, unless the file names them.
+    const QString noorder = OrderNumber();
+    if (IsNew() && !noorder.isEmpty()) {
+        const QVariantMap order =
+            GetRow("SELECT idpemohon, idkaryawan FROM orderkeluar WHERE noorderkeluar=" + QuotedSQL(noorder));
+        for (const char* column : {"idpemohon", "idkaryawan"})
+            if (!file.contains(column))
+                SetValue(column, order.value(column));
+    }
+    OutgoingLines::CompleteItems(Working);
+    ExecSQL("UPDATE " + Working + " w SET w.hargajual=0, w.hargajualtemp=0, w.hargaasli=0, " +
+            LimitsAssignments(noorder, Value("idgudang"), Number()) + " WHERE w.kodebarang<>''");
+    TTradeDocument::CompleteFromFile(file);
+}

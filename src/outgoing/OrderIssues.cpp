@@ -1,0 +1,57 @@
+#include "outgoing/OrderIssues.h"
+
+#include "db/KwDBModule.h"
+#include "trade/ItemUnits.h"
+#include "util/KwFunctions.h"
+
+namespace OrderIssues {
+
+QString OrderedBaseSQL(const QString& noorder, const QString& item)
+{
+    return "COALESCE((SELECT SUM(" + ItemUnits::BaseQtySQL("oq.qty", "oq.idsatuan", "oq.kodebarang") +
+           ") FROM orderkeluardetail oq WHERE oq.noorderkeluar=" + noorder + " AND oq.kodebarang=" + item +
+           "),0)";
+}
+
+QString IssuedBaseSQL(const QString& noorder, const QString& item, const QString& leftOut)
+{
+    return "COALESCE((SELECT SUM(" + ItemUnits::BaseQtySQL("iq.qty", "iq.idsatuan", "iq.kodebarang") +
+           ") FROM keluardetail iq JOIN keluar ik ON ik.nonota=iq.nonota WHERE ik.noorderkeluar=" + noorder +
+           " AND iq.kodebarang=" + item +
+           (leftOut.isEmpty() ? QString() : " AND ik.nonota<>" + QuotedSQL(leftOut)) + "),0)";
+}
+
+QString StockSQL(const QString& item, const QString& warehouse, const QString& leftOut)
+{
+    return "COALESCE((SELECT SUM(sk.stok_in-sk.stok_out) FROM kartu_stok sk WHERE sk.kodebarang=" + item +
+           " AND sk.idgudang=" + warehouse +
+           (leftOut.isEmpty() ? QString() : " AND sk.kodetransaksi<>" + QuotedSQL(leftOut)) + "),0)";
+}
+
+QString TotalStockSQL(const QString& item)
+{
+    return "COALESCE((SELECT SUM(sk.stok_in-sk.stok_out) FROM kartu_stok sk WHERE sk.kodebarang=" + item +
+           "),0)";
+}
+
+void UpdateFlags(const QString& noorder)
+{
+    const QString no = QuotedSQL(noorder);
+    const QString anyIssue = "EXISTS(SELECT 1 FROM keluar k WHERE k.noorderkeluar=" + no + ")";
+    const QString shortItem = "EXISTS(SELECT 1 FROM (SELECT DISTINCT od.kodebarang FROM orderkeluardetail od "
+                              "WHERE od.noorderkeluar=" +
+                              no + ") oi WHERE " + OrderedBaseSQL(no, "oi.kodebarang") + ">" +
+                              IssuedBaseSQL(no, "oi.kodebarang") + ")";
+    ExecSQL("UPDATE orderkeluar SET keluarsebagian=IF(" + anyIssue + ",1,0), keluarpenuh=IF(" + anyIssue +
+            " AND NOT " + shortItem + ",1,0) WHERE noorderkeluar=" + no);
+}
+
+void LockAndUpdateFlags(const QString& noorder)
+{
+    if (noorder.trimmed().isEmpty())
+        return;
+    GetRow("SELECT noorderkeluar FROM orderkeluar WHERE noorderkeluar=" + QuotedSQL(noorder) + " FOR UPDATE");
+    UpdateFlags(noorder);
+}
+
+} // namespace OrderIssues

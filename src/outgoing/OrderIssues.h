@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// What the goods out of an outgoing order took of it, and the stock they take from. Every
+// quantity here is in the item's base unit (ItemUnits), so an order line in boxes, goods-out
+// lines in pieces and the stock card compare as exact decimals, whatever units were typed.
+namespace OrderIssues {
+
+// SQL: the quantity of the item on the order (all its lines of the item), in base units.
+// Arguments are SQL expressions of the outer query.
+QString OrderedBaseSQL(const QString& noorder, const QString& item);
+
+// SQL: what every goods out of the order took of the item, in base units; one goods out (the
+// one being changed) may be left out.
+QString IssuedBaseSQL(const QString& noorder, const QString& item, const QString& leftOut = QString());
+
+// SQL: the stock of the item in the warehouse, summed from the stock card; the rows of one
+// document may be left out.
+QString StockSQL(const QString& item, const QString& warehouse, const QString& leftOut = QString());
+
+// SQL: the stock of the item over all warehouses.
+QString TotalStockSQL(const QString& item);
+
+// Sets the order's flags from its stored goods out, in the caller's transaction:
+// keluarsebagian = 1 while any goods out of the order exists; keluarpenuh = 1 when, in
+// addition, every item of the order is issued in full (in base units).
+void UpdateFlags(const QString& noorder);
+
+// Locks the order's row (FOR UPDATE) and recomputes its flags; nothing when there is none.
+void LockAndUpdateFlags(const QString& noorder);
+
+} // namespace OrderIssues

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Quantities of an item in different units. An order line in boxes, a goods-out line in pieces
+// and the stock card (always in the item's base unit) meet only after each quantity is turned
+// into the base unit: the quantity times jumlahkonv * jumlahasli of the unit's conversion row
+// (barang_satuan), 1 for the base unit itself. The server computes these as exact decimals.
+namespace ItemUnits {
+
+// SQL: the base units in one <unit> of <item> (1 for the base unit and for a unit without a
+// conversion row, which the stock-card procedures also book unconverted). Arguments are SQL
+// expressions of the outer query.
+QString FactorSQL(const QString& unit, const QString& item);
+
+// SQL: <qty> in the item's base unit, (<qty>)*<FactorSQL>.
+QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item);
+
+// SQL: the condition that <unit> is neither the base unit of <item> nor a unit the item has a
+// conversion for (such a line would be booked on the stock card unconverted).
+QString WithoutConversionSQL(const QString& unit, const QString& item);
+
+} // namespace ItemUnits
