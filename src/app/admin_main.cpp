@@ -2,6 +2,7 @@
 
 #include "app/AdminCommand.h"
 #include "app/AdminDocument.h"
+#include "app/AdminServer.h"
 #include "db/TypeUnit.h"
 #include "printing/AdminPrint.h"
 #include "settings/AdminBackup.h"
@@ -24,6 +25,8 @@ static const QList<AdminCommand> Commands = {
     {"doc",
      "doc JENIS save FILE.json|- | show|delete|post|unpost NOMOR   dokumen dari/ke file (perlu --login)",
      AdminDocument},
+    {"server", "server start|stop|status [--listen ALAMAT]  server bawaan tanpa membuka program",
+     AdminServer},
 };
 
 int main(int argc, char* argv[])

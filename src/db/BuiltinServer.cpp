@@ -1,5 +1,6 @@
 #include "db/BuiltinServer.h"
 
+#include "db/TypeUnit.h"
 #include "util/KwExceptions.h"
 
 #include <QCoreApplication>
@@ -7,21 +8,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 const QString BuiltinServer::RootUser = QStringLiteral("root");
 const QString BuiltinServer::RootPassword = QStringLiteral("pavo418");
+const QString BuiltinServer::LocalAddress = QStringLiteral("127.0.0.1");
 
 namespace {
 
@@ -46,6 +53,13 @@ QString findProgram(const QStringList& names)
 QStringList runAsArguments()
 {
     return geteuid() == 0 ? QStringList{"--user=root"} : QStringList{};
+}
+
+// Lets the window repaint while a step waits (user input waits too).
+void pause(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(ms);
 }
 
 bool connectWithin(const sockaddr* address, socklen_t length, int timeoutMs)
@@ -73,7 +87,7 @@ QString tryRootLogin(int port)
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", name);
-        db.setHostName("127.0.0.1");
+        db.setHostName(BuiltinServer::LocalAddress);
         db.setPort(port);
         db.setUserName(BuiltinServer::RootUser);
         db.setPassword(BuiltinServer::RootPassword);
@@ -86,27 +100,167 @@ QString tryRootLogin(int port)
     return error;
 }
 
+// The NUL-separated command line of a process, empty when it is gone or not readable.
+QStringList commandLine(qint64 pid)
+{
+    QFile file(QString("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray& argument : file.readAll().split('\0'))
+        if (!argument.isEmpty())
+            arguments << QString::fromLocal8Bit(argument);
+    return arguments;
+}
+
+// A process that exists and has not ended (a zombie waiting for its parent has ended).
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+        return false;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'R';
+    return state != 'Z' && state != 'X';
+}
+
+QString optionValue(const QStringList& arguments, const QString& option)
+{
+    for (const QString& argument : arguments)
+        if (argument.startsWith(option + "="))
+            return argument.mid(option.size() + 1);
+    return QString();
+}
+
+// The bits of the SUPER, FILE and REPLICATION SLAVE ADMIN rights in mysql.global_priv: the
+// rights that let SQL write files (the server's logs, relay logs and SELECT ... INTO OUTFILE).
+const char* const FileRightsMask = "17179902464";
+
+std::unique_ptr<BuiltinServer>& programServer()
+{
+    static std::unique_ptr<BuiltinServer> server;
+    return server;
+}
+std::unique_ptr<BuiltinServer::Lease>& programLease()
+{
+    static std::unique_ptr<BuiltinServer::Lease> lease;
+    return lease;
+}
+struct ProgramLocation
+{
+    QString dir;
+    int port = BuiltinServer::DefaultPort;
+    bool autoStart = true;
+};
+ProgramLocation& programLocation()
+{
+    static ProgramLocation location;
+    return location;
+}
+
 } // namespace
 
+// The lock under which the instance is started and stopped and leases are counted. It is
+// taken again by the same process without waiting (the steps call one another).
+class BuiltinServer::StartLock
+{
+public:
+    explicit StartLock(const BuiltinServer& server) : m_path(server.lockPath())
+    {
+        Held& held = locks()[m_path];
+        if (held.depth++ > 0)
+            return;
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        held.fd = ::open(QFile::encodeName(m_path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (held.fd < 0) {
+            locks().remove(m_path);
+            throw EKwError("Berkas " + m_path + " tidak dapat dibuka.");
+        }
+        // Another copy may be starting the server: that takes a while on a first start.
+        QDeadlineTimer deadline(300000);
+        while (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (deadline.hasExpired()) {
+                ::close(held.fd);
+                locks().remove(m_path);
+                throw EKwError("Server bawaan sedang dijalankan atau dihentikan oleh program lain; "
+                               "ulangi sebentar lagi.");
+            }
+            pause(50);
+        }
+    }
+    ~StartLock()
+    {
+        Held& held = locks()[m_path];
+        if (--held.depth > 0)
+            return;
+        ::close(held.fd); // releases the lock
+        locks().remove(m_path);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    struct Held
+    {
+        int fd = -1;
+        int depth = 0;
+    };
+    static QHash<QString, Held>& locks()
+    {
+        static QHash<QString, Held> held;
+        return held;
+    }
+    QString m_path;
+};
+
 BuiltinServer::BuiltinServer(const QString& dataDir, int port)
-    : m_dir(QDir(dataDir).absolutePath()), m_port(port)
+    : m_dir(QDir(dataDir).absolutePath()), m_port(port), m_listen(LocalAddress)
 {
 }
 
-BuiltinServer::~BuiltinServer()
+BuiltinServer::~BuiltinServer() = default;
+
+void BuiltinServer::setListenAddress(const QString& address)
 {
-    stop();
+    m_listen = checkedAddress(address);
 }
 
 QString BuiltinServer::defaultDataDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/mariadb";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tokora/mariadb";
+}
+
+bool BuiltinServer::isLocalAddress(const QString& address)
+{
+    const QString a = address.trimmed().toLower();
+    if (a == "localhost" || a == "::1")
+        return true;
+    in_addr v4{};
+    return ::inet_pton(AF_INET, a.toLatin1().constData(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+QString BuiltinServer::checkedAddress(const QString& address)
+{
+    const QString a = address.trimmed();
+    if (a.isEmpty() || a.compare("localhost", Qt::CaseInsensitive) == 0)
+        return LocalAddress;
+    in_addr v4{};
+    in6_addr v6{};
+    if (::inet_pton(AF_INET, a.toLatin1().constData(), &v4) == 1 ||
+        ::inet_pton(AF_INET6, a.toLatin1().constData(), &v6) == 1)
+        return a;
+    throw EKwError("Alamat server bawaan \"" + a +
+                   "\" tidak valid. Isi alamat IP komputer ini di jaringan, atau 0.0.0.0 untuk melayani "
+                   "semua jaringan, atau 127.0.0.1 untuk komputer ini saja.");
 }
 
 bool BuiltinServer::namesBuiltin(const QString& host, int port)
 {
     const QString h = host.trimmed().toLower();
-    return port == DefaultPort && (h == "localhost" || h == "127.0.0.1");
+    return port == programPort() && (h == "localhost" || h == LocalAddress);
 }
 
 bool BuiltinServer::answers(const QString& host, int port, int timeoutMs)
@@ -125,9 +279,21 @@ bool BuiltinServer::answers(const QString& host, int port, int timeoutMs)
     return ok;
 }
 
+QString BuiltinServer::configuredAddress()
+{
+    QSettings ini(AppDir + "setting.ini", QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    const QString address = ini.value("server_bawaan/alamat").toString().trimmed();
+    return address.isEmpty() ? LocalAddress : address;
+}
+
 QString BuiltinServer::dataPath() const
 {
     return m_dir + "/data";
+}
+QString BuiltinServer::filesPath() const
+{
+    return m_dir + "/files";
 }
 QString BuiltinServer::pidPath() const
 {
@@ -137,9 +303,25 @@ QString BuiltinServer::logPath() const
 {
     return m_dir + "/mariadbd.log";
 }
+QString BuiltinServer::leasesPath() const
+{
+    return m_dir + "/leases";
+}
+QString BuiltinServer::holdPath() const
+{
+    return m_dir + "/tokora-admin.hold";
+}
+QString BuiltinServer::lockPath() const
+{
+    return m_dir + "/tokora.lock";
+}
 QString BuiltinServer::readyMarkerPath() const
 {
     return m_dir + "/tokora-ready";
+}
+QString BuiltinServer::installedMarkerPath() const
+{
+    return m_dir + "/tokora-installed";
 }
 
 QString BuiltinServer::socketPath() const
@@ -151,20 +333,32 @@ QString BuiltinServer::socketPath() const
     return QDir::tempPath() + QString("/tokora-%1-%2.sock").arg(geteuid()).arg(m_port);
 }
 
-QString BuiltinServer::installedMarkerPath() const
-{
-    return m_dir + "/tokora-installed";
-}
-
 bool BuiltinServer::initialised() const
 {
     return QFileInfo(dataPath() + "/mysql").isDir() &&
            (QFileInfo::exists(installedMarkerPath()) || QFileInfo::exists(readyMarkerPath()));
 }
 
+qint64 BuiltinServer::runningPid() const
+{
+    QFile file(pidPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = file.readAll().trimmed().toLongLong();
+    if (!processAlive(pid) || optionValue(commandLine(pid), "--datadir") != dataPath())
+        return 0;
+    return pid;
+}
+
 bool BuiltinServer::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    return runningPid() != 0;
+}
+
+QString BuiltinServer::runningAddress() const
+{
+    const qint64 pid = runningPid();
+    return pid ? optionValue(commandLine(pid), "--bind-address") : QString();
 }
 
 void BuiltinServer::initialise()
@@ -186,6 +380,7 @@ bool BuiltinServer::installDatadir(QString& output)
     // A datadir left half-made by an interrupted first start is made again from scratch.
     if (QFileInfo::exists(dataPath()))
         QDir(dataPath()).removeRecursively();
+    QFile::remove(readyMarkerPath());
     const QString program = findProgram({"mariadb-install-db", "mysql_install_db"});
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
@@ -219,21 +414,44 @@ bool BuiltinServer::installDatadir(QString& output)
     return false;
 }
 
-QString BuiltinServer::writeInitFile() const
+void BuiltinServer::prepareFolders()
 {
-    // Runs once at the first start, before the server takes connections: root gets the program's
-    // password for TCP logins from this computer (IPv4 and IPv6); the socket login stays.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkpath(m_dir) || !QDir().mkpath(leasesPath()) || !QDir().mkpath(filesPath()))
+        throw EKwError("Folder " + m_dir + " tidak dapat dibuat.");
+    QFile::setPermissions(m_dir, ownerOnly);
+    QFile::setPermissions(leasesPath(), ownerOnly);
+    // The only folder SQL may read files from or write them to: empty, and not writable.
+    QFile::setPermissions(filesPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+QString BuiltinServer::writeInitFile(bool firstStart) const
+{
+    // Runs at every start, before the server takes connections: root gets the program's
+    // password for TCP logins from this computer (IPv4 and IPv6), and from other computers only
+    // while the server listens for them. No login over TCP keeps a right that lets SQL write a
+    // file. The socket login (this computer's user only) stays as it is.
     const QString pw = "'" + RootPassword + "'";
-    const QStringList sql{"ALTER USER 'root'@'localhost' IDENTIFIED VIA unix_socket OR mysql_native_password "
-                          "USING PASSWORD(" +
-                              pw + ");",
-                          "CREATE USER IF NOT EXISTS 'root'@'127.0.0.1' IDENTIFIED BY " + pw + ";",
-                          "ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY " + pw + ";",
-                          "GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;",
-                          "CREATE USER IF NOT EXISTS 'root'@'::1' IDENTIFIED BY " + pw + ";",
-                          "ALTER USER 'root'@'::1' IDENTIFIED BY " + pw + ";",
-                          "GRANT ALL PRIVILEGES ON *.* TO 'root'@'::1' WITH GRANT OPTION;",
-                          "FLUSH PRIVILEGES;"};
+    QStringList hosts{"127.0.0.1", "::1"};
+    const bool servesOthers = !isLocalAddress(m_listen);
+    if (servesOthers)
+        hosts << "%";
+    QStringList sql;
+    if (firstStart)
+        sql << "ALTER USER 'root'@'localhost' IDENTIFIED VIA unix_socket OR mysql_native_password USING "
+               "PASSWORD(" +
+                   pw + ");";
+    for (const QString& host : hosts)
+        sql << "CREATE USER IF NOT EXISTS 'root'@'" + host + "' IDENTIFIED BY " + pw + ";"
+            << "ALTER USER 'root'@'" + host + "' IDENTIFIED BY " + pw + ";"
+            << "GRANT ALL PRIVILEGES ON *.* TO 'root'@'" + host + "' WITH GRANT OPTION;";
+    if (!servesOthers)
+        sql << "DROP USER IF EXISTS 'root'@'%';";
+    sql << QString("UPDATE mysql.global_priv SET Priv = JSON_SET(Priv, '$.access', CAST(JSON_VALUE(Priv, "
+                   "'$.access') AS UNSIGNED) & ~%1) WHERE JSON_VALUE(Priv, '$.access') IS NOT NULL AND NOT "
+                   "(User = 'root' AND Host = 'localhost') AND User <> 'mariadb.sys';")
+               .arg(FileRightsMask)
+        << "FLUSH PRIVILEGES;";
     const QString path = m_dir + "/tokora-init.sql";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -245,65 +463,82 @@ QString BuiltinServer::writeInitFile() const
 
 void BuiltinServer::start()
 {
-    if (running())
-        return;
+    StartLock lock(*this);
+    startLocked();
+}
+
+void BuiltinServer::startLocked()
+{
+    if (running()) {
+        const QString address = runningAddress();
+        if (address == m_listen)
+            return;
+        if (users() > 0)
+            throw EKwError(QString("Server bawaan sedang dipakai program Tokora dengan alamat %1. Tutup "
+                                   "semua program Tokora di komputer ini, lalu ulangi.")
+                               .arg(address));
+        stopLocked();
+    }
     const QString program = findProgram({"mariadbd", "mysqld"});
-    if (!QDir().mkpath(m_dir))
-        throw EKwError("Folder " + m_dir + " tidak dapat dibuat.");
-    QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    prepareFolders();
     if (!initialised())
         initialise();
 
     const bool firstStart = !QFileInfo::exists(readyMarkerPath());
-    QStringList args = QStringList{"--no-defaults"} + runAsArguments() +
-                       QStringList{"--datadir=" + dataPath(),  "--port=" + QString::number(m_port),
-                                   "--socket=" + socketPath(), "--bind-address=127.0.0.1",
-                                   "--skip-name-resolve",      "--pid-file=" + pidPath(),
-                                   "--log-error=" + logPath()};
-    QString initFile;
-    if (firstStart) {
-        initFile = writeInitFile();
-        args << "--init-file=" + initFile;
+    const QString initFile = writeInitFile(firstStart);
+    QFile::remove(pidPath());
+    QProcess server;
+    server.setProgram(program);
+    server.setArguments(QStringList{"--no-defaults"} + runAsArguments() +
+                        QStringList{"--datadir=" + dataPath(), "--port=" + QString::number(m_port),
+                                    "--socket=" + socketPath(), "--bind-address=" + m_listen,
+                                    "--skip-name-resolve", "--secure-file-priv=" + filesPath(),
+                                    "--skip-symbolic-links", // no table data in another folder
+                                    "--local-infile=0", "--pid-file=" + pidPath(), "--log-error=" + logPath(),
+                                    "--init-file=" + initFile});
+    server.setWorkingDirectory(m_dir);
+    server.setStandardInputFile(QProcess::nullDevice());
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    // On its own: the server outlives the copy of the program that started it.
+    qint64 pid = 0;
+    if (!server.startDetached(&pid)) {
+        QFile::remove(initFile);
+        throw EKwError("Server bawaan tidak dapat dijalankan: " + server.errorString());
     }
-
-    m_process = std::make_unique<QProcess>();
-    m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->setStandardErrorFile(QProcess::nullDevice());
-    m_process->start(program, args);
     try {
-        if (!m_process->waitForStarted(15000))
-            throw EKwError("Server bawaan tidak dapat dijalankan: " + m_process->errorString());
-        waitUntilReady(firstStart);
+        waitUntilReady(pid, firstStart);
     } catch (...) {
-        stop();
-        if (!initFile.isEmpty())
-            QFile::remove(initFile);
+        QFile::remove(initFile);
+        if (processAlive(pid)) {
+            ::kill(pid_t(pid), SIGKILL);
+            for (int i = 0; i < 100 && processAlive(pid); ++i)
+                pause(50);
+        }
         throw;
     }
-    if (!initFile.isEmpty())
-        QFile::remove(initFile);
+    QFile::remove(initFile);
     QFile marker(readyMarkerPath());
     if (marker.open(QIODevice::WriteOnly))
         marker.write("Server bawaan Tokora siap.\n");
 }
 
-void BuiltinServer::waitUntilReady(bool firstStart)
+void BuiltinServer::waitUntilReady(qint64 pid, bool firstStart)
 {
     // A fresh datadir needs a few seconds for InnoDB to create its files.
     QDeadlineTimer deadline(firstStart ? 120000 : 60000);
     QString loginError;
     while (!deadline.hasExpired()) {
-        if (m_process->state() == QProcess::NotRunning)
+        if (!processAlive(pid))
             throw EKwError("Server bawaan berhenti saat dijalankan.\n" + logTail());
-        if (answers("127.0.0.1", m_port, 200)) {
+        if (answers(LocalAddress, m_port, 200)) {
             loginError = tryRootLogin(m_port);
             if (loginError.isEmpty())
                 return;
             if (loginError.contains("(1045)")) // the datadir holds another root password
                 throw EKwError("Server bawaan menolak login root.\n" + loginError);
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(100);
+        pause(100);
     }
     throw EKwError("Server bawaan tidak menjawab.\n" + (loginError.isEmpty() ? logTail() : loginError));
 }
@@ -321,61 +556,172 @@ QString BuiltinServer::logTail() const
 
 void BuiltinServer::stop()
 {
-    if (!m_process)
+    StartLock lock(*this);
+    stopLocked();
+}
+
+void BuiltinServer::stopLocked()
+{
+    const qint64 pid = runningPid();
+    QFile::remove(holdPath());
+    if (!pid)
         return;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate(); // SIGTERM: a clean shutdown takes a second or two
-        if (!m_process->waitForFinished(120000)) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
+    ::kill(pid_t(pid), SIGTERM); // a clean shutdown takes a second or two
+    QDeadlineTimer deadline(120000);
+    while (processAlive(pid) && !deadline.hasExpired())
+        pause(50);
+    if (processAlive(pid)) {
+        ::kill(pid_t(pid), SIGKILL);
+        for (int i = 0; i < 100 && processAlive(pid); ++i)
+            pause(50);
     }
-    m_process.reset();
+    QFile::remove(pidPath());
 }
 
-namespace {
-std::unique_ptr<BuiltinServer>& programInstance()
+BuiltinServer::Lease::Lease(BuiltinServer& server, int fd, const QString& path)
+    : m_server(server), m_fd(fd), m_path(path)
 {
-    static std::unique_ptr<BuiltinServer> instance;
-    return instance;
 }
-} // namespace
 
-namespace {
-bool& autoStartFlag()
+BuiltinServer::Lease::~Lease()
 {
-    static bool on = true;
-    return on;
+    try {
+        m_server.releaseLease(*this);
+    } catch (...) {
+        // Ending anyway: a server left running is stopped by the next copy that ends.
+    }
 }
-} // namespace
+
+std::unique_ptr<BuiltinServer::Lease> BuiltinServer::takeLease()
+{
+    StartLock lock(*this);
+    QDir().mkpath(leasesPath());
+    static int taken = 0;
+    const QString path = QString("%1/%2-%3.lease").arg(leasesPath()).arg(::getpid()).arg(++taken);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EKwError("Berkas " + path + " tidak dapat dibuat.");
+    }
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::write(fd, pid.constData(), size_t(pid.size())) < 0) {
+        // the lock is what counts; the text only helps a person looking at the folder
+    }
+    return std::unique_ptr<Lease>(new Lease(*this, fd, path));
+}
+
+int BuiltinServer::users() const
+{
+    StartLock lock(*this);
+    int live = 0;
+    const QStringList files = QDir(leasesPath()).entryList({"*.lease"}, QDir::Files);
+    for (const QString& name : files) {
+        const QByteArray path = QFile::encodeName(leasesPath() + "/" + name);
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData()); // its copy ended without giving it back
+        else
+            ++live;
+        ::close(fd);
+    }
+    return live;
+}
+
+void BuiltinServer::releaseLease(Lease& lease)
+{
+    StartLock lock(*this);
+    ::unlink(QFile::encodeName(lease.m_path).constData());
+    ::close(lease.m_fd);
+    if (running() && users() == 0 && !held())
+        stopLocked();
+}
+
+void BuiltinServer::hold()
+{
+    StartLock lock(*this);
+    const qint64 pid = runningPid();
+    if (!pid)
+        throw EKwError("Server bawaan tidak berjalan.");
+    QFile file(holdPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EKwError("Berkas " + holdPath() + " tidak dapat ditulis: " + file.errorString());
+    file.write(QByteArray::number(pid) + '\n');
+}
+
+bool BuiltinServer::held() const
+{
+    QFile file(holdPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 pid = file.readAll().trimmed().toLongLong();
+    return pid != 0 && pid == runningPid();
+}
+
+bool BuiltinServer::releaseHold()
+{
+    StartLock lock(*this);
+    QFile::remove(holdPath());
+    if (!running() || users() > 0)
+        return false;
+    stopLocked();
+    return true;
+}
 
 bool BuiltinServer::autoStart()
 {
-    return autoStartFlag();
+    return programLocation().autoStart;
 }
 void BuiltinServer::setAutoStart(bool on)
 {
-    autoStartFlag() = on;
+    programLocation().autoStart = on;
+}
+
+void BuiltinServer::setProgramLocation(const QString& dataDir, int port)
+{
+    shutdown();
+    programLocation().dir = dataDir;
+    programLocation().port = port;
+}
+
+QString BuiltinServer::programDataDir()
+{
+    return programLocation().dir.isEmpty() ? defaultDataDir() : programLocation().dir;
+}
+
+int BuiltinServer::programPort()
+{
+    return programLocation().port;
 }
 
 bool BuiltinServer::ensureRunningFor(const QString& host, int port)
 {
-    if (!autoStart() || !namesBuiltin(host, port) || answers("127.0.0.1", port))
+    if (!autoStart() || !namesBuiltin(host, port))
         return false;
-    auto& instance = programInstance();
-    if (instance && instance->running())
-        return false;
-    instance = std::make_unique<BuiltinServer>(defaultDataDir(), port);
-    try {
-        instance->start();
-    } catch (...) {
-        instance.reset();
-        throw;
+    auto& server = programServer();
+    if (!server)
+        server = std::make_unique<BuiltinServer>(programDataDir(), programPort());
+    server->setListenAddress(configuredAddress());
+    bool started = false;
+    {
+        StartLock lock(*server);
+        if (!server->running()) {
+            if (answers(LocalAddress, server->port()))
+                return false; // another server answers on the port: not this computer's own
+            programLease().reset();
+            server->startLocked();
+            started = true;
+        }
+        if (!programLease())
+            programLease() = server->takeLease();
     }
-    return true;
+    return started;
 }
 
 void BuiltinServer::shutdown()
 {
-    programInstance().reset();
+    programLease().reset();
+    programServer().reset();
 }

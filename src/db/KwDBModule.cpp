@@ -1,5 +1,6 @@
 #include "db/KwDBModule.h"
 
+#include "db/BuiltinServer.h"
 #include "db/TypeUnit.h"
 #include "util/KwFunctions.h"
 
@@ -143,6 +144,13 @@ bool TKwDB::Reconnect(const QString& host, const QString& user, int port, const 
     m_port = port;
     m_database = database;
     m_password = password;
+    return Connect();
+}
+
+bool TKwDB::RestoreConnection()
+{
+    Disconnect();
+    BuiltinServer::ensureRunningFor(m_host, m_port);
     return Connect();
 }
 

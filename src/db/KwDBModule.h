@@ -62,6 +62,9 @@ public:
     bool Connect();
     bool Reconnect(const QString& host, const QString& user, int port, const QString& database,
                    const QString& password);
+    // Opens the connection again after it was lost: when the settings name the built-in
+    // server, that server is started again first if it no longer runs. Throws like Connect.
+    bool RestoreConnection();
     void Disconnect();
     bool Connected() const;
     QSqlDatabase Connection() const;

@@ -76,7 +76,7 @@ void ShowDBError(QObject* /*sender*/, const std::exception& e)
         if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) {
             if (ConnectionLost(db->code()) && KwDB) {
                 try {
-                    KwDB->Connect();
+                    KwDB->RestoreConnection();
                 } catch (const std::exception&) {
                     // Still unreachable: the next action fails and tries again.
                 }

@@ -1,6 +1,7 @@
 #include "framework/DocumentStore.h"
 
 #include "access/TUser.h"
+#include "db/ItemLock.h"
 #include "db/KwDBModule.h"
 #include "db/Numbering.h"
 #include "framework/Document.h"
@@ -37,11 +38,45 @@ bool Posted(const TStoredDocument& stored)
     return stored.row.value("posting").toInt() == 1;
 }
 
-void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly)
+// The items of a document, as stored and (withWorking) as about to be saved, locked in code
+// order before any of its lines or stock-card rows is written: two documents of the same
+// items then wait for each other instead of deadlocking. Returns the stored ones.
+QStringList LockItems(const TDocumentDef& def, const QString& number, bool withWorking)
+{
+    QStringList stored;
+    QStringList all;
+    for (const TLineTableDef& lines : def.lines) {
+        if (!lines.column("kodebarang"))
+            continue;
+        QSqlQuery q = RunQuery("SELECT kodebarang FROM " + lines.table + " WHERE `" + lines.link +
+                               "`=" + QuotedSQL(number));
+        while (q.next())
+            stored << q.value(0).toString();
+        if (withWorking) {
+            QSqlQuery w =
+                RunQuery("SELECT kodebarang FROM " + lines.workingTable + " WHERE " + lines.keepRows);
+            while (w.next())
+                all << w.value(0).toString();
+        }
+    }
+    ItemLock::Lock(stored + all, def.booksStock() ? ItemLock::Exclusive : ItemLock::Shared);
+    return stored;
+}
+
+// items: the document's stored items; the card is read by item (its key), so rows of other
+// items that other workstations are writing are not waited for.
+void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
+                    const QStringList& items)
 {
     if (!def.booksStock())
         return;
     QString sql = "DELETE FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number);
+    if (!items.isEmpty()) {
+        QStringList quoted;
+        for (const QString& item : items)
+            quoted << QuotedSQL(item);
+        sql += " AND kodebarang IN (" + quoted.join(",") + ")";
+    }
     if (ofItsKindsOnly && !def.cardKinds.isEmpty()) {
         QStringList kinds;
         for (int k : def.cardKinds)
@@ -163,6 +198,9 @@ QString Save(TDocument& document)
         save.isNew = document.IsNew();
         if (!save.isNew)
             save.stored = LockForChange(def, save.number, TDocumentChange::Save);
+        // before the document's own checks, so that what they read of the items (stock on
+        // hand) stays as read until the save ends
+        const QStringList storedItems = LockItems(def, save.number, true);
         document.LockAndCheck(save);
         if (save.isNew)
             save.number = Numbering::Draw(NDocumentKind(def.numberKind));
@@ -186,7 +224,7 @@ QString Save(TDocument& document)
             UpdateRows(def.kind, row.without(kept), KeyCondition(def, save.number));
             for (const TLineTableDef& lines : def.lines)
                 ExecSQL(lines.deleteSQL(save.number));
-            DeleteCardRows(def, save.number, false);
+            DeleteCardRows(def, save.number, false, storedItems);
         }
         for (const TLineTableDef& lines : def.lines)
             ExecSQL(lines.saveSQL(save.number));
@@ -205,6 +243,7 @@ void Post(const TDocumentDef& def, const QString& number)
         const TStoredDocument stored = LockStored(def, number);
         if (Posted(stored))
             throw EKwError(MsgAlreadyPosted);
+        LockItems(def, number, false);
         if (def.checkPost)
             def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
@@ -218,8 +257,9 @@ void Unpost(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
         const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Unpost);
+        const QStringList items = LockItems(def, number, false);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 0), KeyCondition(def, number));
-        DeleteCardRows(def, number, true);
+        DeleteCardRows(def, number, true, items);
         if (def.afterPosting)
             def.afterPosting(stored);
     });
@@ -229,9 +269,10 @@ void Delete(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
         const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Delete);
+        const QStringList items = LockItems(def, number, false);
         for (const TLineTableDef& lines : def.lines)
             ExecSQL(lines.deleteSQL(number));
-        DeleteCardRows(def, number, true);
+        DeleteCardRows(def, number, true, items);
         ExecSQL("DELETE FROM " + def.kind + " WHERE " + KeyCondition(def, number));
         if (def.afterDelete)
             def.afterDelete(stored);

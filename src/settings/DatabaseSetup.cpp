@@ -1,6 +1,7 @@
 #include "settings/DatabaseSetup.h"
 
 #include "access/EnsureRights.h"
+#include "db/BuiltinServer.h"
 #include "db/DatabaseCreator.h"
 #include "db/KwBackup.h"
 #include "db/KwDBModule.h"
@@ -92,8 +93,46 @@ void DatabaseSetup::CreateDatabase(const QString& database, const std::function<
     }
 }
 
+QString DatabaseSetup::CreatedMessage(bool builtin, const QString& bindAddress, const QString& host, int port)
+{
+    const QString address = bindAddress.trimmed();
+    const bool servesOthers = address.isEmpty() || !BuiltinServer::isLocalAddress(address);
+    const QString h = host.trimmed();
+    const bool hostHere = h.isEmpty() || BuiltinServer::isLocalAddress(h);
+    QStringList lines{"Database berhasil dibuat."};
+    if (!hostHere) {
+        lines << "Komputer lain terkoneksi dengan setting yang sama:"
+              << QString("Nama Server %1, Port %2").arg(h).arg(port);
+    } else if (servesOthers) {
+        lines << "Agar komputer lain bisa terkoneksi dengan database ini,"
+              << "setting Nama Server diisi dengan " + ComputerName();
+    } else if (builtin) {
+        lines << "Server bawaan hanya melayani komputer ini;"
+              << "komputer lain belum bisa terkoneksi."
+              << "Untuk melayani komputer lain: isi alamat=0.0.0.0"
+              << "di bagian [server_bawaan] setting.ini, lalu tutup dan"
+              << "buka kembali semua program Tokora di komputer ini"
+              << "(atau: tokora-admin server start --listen 0.0.0.0).";
+    } else {
+        lines << "Server database ini hanya melayani komputer ini"
+              << "(bind-address " + address + "); komputer lain baru bisa"
+              << "terkoneksi setelah setting server tersebut diubah.";
+    }
+    if (builtin) {
+        lines << "Password server bawaan diketahui setiap salinan";
+        if (servesOthers)
+            lines << "program: siapa pun di jaringan ini yang memakai"
+                  << "Tokora dapat membuka dan mengubah database ini.";
+        else
+            lines << "program: bila server melayani jaringan, siapa pun"
+                  << "di jaringan itu yang memakai Tokora dapat membuka"
+                  << "dan mengubah database ini.";
+    }
+    return lines.join(CRLF);
+}
+
 QString DatabaseSetup::CreatedMessage()
 {
-    return "Database berhasil dibuat." + CRLF + "Agar komputer lain bisa terkoneksi dengan database ini," +
-           CRLF + "setting Nama Server diisi dengan " + ComputerName();
+    return CreatedMessage(BuiltinServer::namesBuiltin(KwDB->Host(), KwDB->Port()),
+                          KwDB->GetString("SELECT @@bind_address"), KwDB->Host(), KwDB->Port());
 }

@@ -49,6 +49,11 @@ public:
     static void CreateDatabase(const QString& database, const std::function<void(int, int)>& progress = {},
                                Failure* failure = nullptr);
 
-    // The information shown after a database was created.
+    // The information shown after a database was created: how other computers reach it, as
+    // far as the server allows it. bindAddress is the server's @@bind_address (empty: every
+    // network); builtin says whether the connection is the built-in server, whose password
+    // every copy of the program knows.
+    static QString CreatedMessage(bool builtin, const QString& bindAddress, const QString& host, int port);
+    // The same for the program's open connection.
     static QString CreatedMessage();
 };

@@ -358,11 +358,13 @@ bool TfrmMenuUtama::connectionLoop()
 
 void TfrmMenuUtama::startBuiltinServerWhenNamed()
 {
-    if (!BuiltinServer::autoStart() || !BuiltinServer::namesBuiltin(KwDB->Host(), KwDB->Port()) ||
-        BuiltinServer::answers("127.0.0.1", KwDB->Port()))
+    if (!BuiltinServer::autoStart() || !BuiltinServer::namesBuiltin(KwDB->Host(), KwDB->Port()))
         return;
-    m_status->setPanelText(TStatusPanels::spKosong, "Menjalankan server database bawaan...");
-    m_status->repaint();
+    // A running server is only joined (this copy counts as one of its users).
+    if (!BuiltinServer::answers(BuiltinServer::LocalAddress, KwDB->Port())) {
+        m_status->setPanelText(TStatusPanels::spKosong, "Menjalankan server database bawaan...");
+        m_status->repaint();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         BuiltinServer::ensureRunningFor(KwDB->Host(), KwDB->Port());

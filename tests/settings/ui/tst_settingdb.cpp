@@ -199,10 +199,12 @@ private slots:
         QCOMPARE(d->StatusLines().mid(2),
                  (QStringList{"Mencoba terkoneksi dengan database.... Database terhubung.",
                               "Mencoba membuat database... Database berhasil dibuat"}));
-        QCOMPARE(messages.texts(),
-                 QStringList{"Database berhasil dibuat.\r\nAgar komputer lain bisa terkoneksi "
-                             "dengan database ini,\r\nsetting Nama Server diisi dengan " +
-                             ComputerName()});
+        // the test server listens on 127.0.0.1 only, and says so
+        QCOMPARE(
+            messages.texts(),
+            QStringList{"Database berhasil dibuat.\r\nServer database ini hanya melayani komputer ini\r\n"
+                        "(bind-address 127.0.0.1); komputer lain baru bisa\r\nterkoneksi setelah setting "
+                        "server tersebut diubah."});
         checkButtons(*d, {true, false, false, true, true});
         QVERIFY(DatabaseCreator::HasTables(name));
         QCOMPARE(KwDB->GetString("select database()"), name);
