@@ -1,9 +1,18 @@
-// Backup plus restore of a database of N stock-card rows (default 1,000,000) through the
-// program's Backup/Restore (".kwb"), beside raw mysqldump and mysql on the same data.
-// Runs against the server named by TOKORA_TEST_HOST/_PORT/_USER/_PASSWORD (scripts/testdb.sh).
-//   bench_backup [N]
+// Backup and restore of a database of the program's schema with N stock-card rows (default
+// 1,000,000) through the program's Backup/Restore (".kwb"), measured side by side with the raw
+// tools on the same data in the same run:
+//   backup  beside  mysqldump | pigz -9 -z -p CORES   (target: at most 1.2 x)
+//   restore beside  mysql < dump.sql into the database (target: at most 1.15 x; 1.3 x asked at
+//                   1,000,000 rows)
+// Each figure is the best of R runs (default 3). Runs against the server named by
+// TOKORA_TEST_HOST/_PORT/_USER/_PASSWORD (scripts/testdb.sh).
+//   bench_backup [N] [R]
+// pigz is needed by this benchmark only (the program deflates by itself):
+//   apt-get install --no-install-recommends pigz
 
+#include "TestDatabase.h"
 #include "TestServer.h"
+#include "db/DatabaseCreator.h"
 #include "db/KwBackup.h"
 #include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
@@ -12,8 +21,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -21,6 +33,11 @@ QStringList Connection()
 {
     return {"--no-defaults", "--host=" + TestServer::host(), "--port=" + QString::number(TestServer::port()),
             "--user=" + TestServer::user(), "--default-character-set=utf8mb4"};
+}
+
+QString ShellQuoted(const QString& text)
+{
+    return "'" + QString(text).replace("'", "'\\''") + "'";
 }
 
 void Run(const QString& program, const QStringList& arguments, const QString& input = QString())
@@ -38,22 +55,31 @@ void Run(const QString& program, const QStringList& arguments, const QString& in
     }
 }
 
-QString Checksums(const QString& database)
+// The best (smallest) time of repeats runs of work, in seconds.
+double Best(int repeats, const std::function<void()>& work)
 {
-    QStringList sums;
-    for (const char* table : {"kartu_stok", "barang"}) {
-        QSqlQuery q = RunQuery(QString("checksum table `%1`.%2").arg(database, table));
-        q.next();
-        sums << q.value(1).toString();
+    double best = 1e9;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = qMin(best, timer.nsecsElapsed() / 1e9);
     }
-    return sums.join(',');
+    return best;
 }
 
-double Seconds(QElapsedTimer& timer)
+void Fill(int rows)
 {
-    const double s = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return s;
+    ExecSQL("INSERT INTO barang (kodebarang, nama, grup, hargapokok) SELECT concat('B', lpad(seq, 6, '0')), "
+            "concat('Barang nomor ', seq), 'Stok', seq * 125 FROM seq_1_to_10000");
+    ExecSQL(
+        "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, "
+        "stok_out, harga_out, jenistransaksi, harga_saldo, iduser) SELECT concat('B', lpad(seq MOD 10000 + "
+        "1, "
+        "6, '0')), seq MOD 5 + 1, seq, concat('TR', seq), '2026-01-01' + INTERVAL (seq MOD 300) DAY, "
+        "IF(seq MOD 3 = 0, 0, seq MOD 97), seq MOD 1000 * 10, IF(seq MOD 3 = 0, seq MOD 13, 0), 0, "
+        "seq MOD 4 + 1, seq MOD 777, 1 FROM seq_1_to_" +
+        QString::number(rows));
 }
 
 } // namespace
@@ -65,65 +91,69 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no server: start one with scripts/testdb.sh and set TOKORA_TEST_PORT\n");
         return 1;
     }
+    const QString pigz = QStandardPaths::findExecutable("pigz");
+    if (pigz.isEmpty()) {
+        std::fprintf(stderr, "pigz is missing (needed by this benchmark only): "
+                             "apt-get install --no-install-recommends pigz\n");
+        return 1;
+    }
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 1000000;
-    const QString db = TestServer::createDatabase("benchbackup");
-    TKwDB module;
-    module.Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), db, TestServer::password());
+    const int repeats = argc > 2 ? qMax(1, QString(argv[2]).toInt()) : 3;
+    const int cores = QThread::idealThreadCount();
 
+    TestDatabase database("benchbackup", TestDatabase::ProgramSchema);
+    const QString db = database.name;
     QElapsedTimer timer;
     timer.start();
-    ExecSQL("CREATE TABLE barang (kodebarang VARCHAR(20) PRIMARY KEY, namabarang VARCHAR(60), "
-            "hargajual DECIMAL(15,2)) ENGINE=InnoDB CHARACTER SET utf8mb4");
-    ExecSQL("CREATE TABLE kartu_stok (kodebarang VARCHAR(20), idgudang INT, nourut INT, tanggal DATETIME, "
-            "stok_in DECIMAL(15,4), stok_out DECIMAL(15,4), keterangan VARCHAR(60), "
-            "PRIMARY KEY (kodebarang, idgudang, nourut)) ENGINE=InnoDB CHARACTER SET utf8mb4");
-    ExecSQL(
-        "INSERT INTO barang SELECT concat('B', lpad(seq, 6, '0')), concat('Barang nomor ', seq), seq * 125.5 "
-        "FROM seq_1_to_10000");
-    ExecSQL("INSERT INTO kartu_stok SELECT concat('B', lpad(seq MOD 10000 + 1, 6, '0')), seq MOD 5 + 1, seq, "
-            "'2026-01-01' + INTERVAL (seq MOD 300) DAY, IF(seq MOD 3 = 0, 0, seq MOD 97), "
-            "IF(seq MOD 3 = 0, seq MOD 13, 0), concat('Terima ', seq) FROM seq_1_to_" +
-            QString::number(rows));
-    ExecSQL("CREATE PROCEDURE sp_stok(IN kode VARCHAR(20)) SELECT sum(stok_in - stok_out) FROM kartu_stok "
-            "WHERE kodebarang = kode");
-    std::printf("rows in kartu_stok: %d (filled in %.2f s)\n", rows, Seconds(timer));
-    const QString original = Checksums(db);
+    Fill(rows);
+    std::printf("rows in kartu_stok: %d (filled in %.2f s), %d cores, best of %d runs\n", rows,
+                timer.nsecsElapsed() / 1e9, cores, repeats);
+    const QMap<QString, qlonglong> original = TestDatabase::Checksums(db);
 
     QTemporaryDir dir;
     const QString rawFile = dir.filePath("raw.sql");
-    Run("mysqldump", Connection() << "--routines"
-                                  << "--quick"
-                                  << "--single-transaction"
-                                  << "--skip-comments"
-                                  << "--result-file=" + rawFile << db);
-    const double rawDump = Seconds(timer);
-    Run("mysql", Connection() << "-e"
-                              << "drop database `" + db + "`; create database `" + db + "`");
-    Run("mysql", Connection() << db, rawFile);
-    const double rawRestore = Seconds(timer);
-    const bool rawSame = Checksums(db) == original;
-    std::printf("raw mysqldump:       %7.2f s  (%.1f MB)\n", rawDump, QFileInfo(rawFile).size() / 1e6);
-    std::printf("raw mysql restore:   %7.2f s\n", rawRestore);
+    const QStringList dumpOptions = {"--routines", "--quick", "--single-transaction", "--skip-comments"};
+    const double rawDump = Best(repeats, [&] {
+        Run("mysqldump", Connection() + dumpOptions + QStringList{"--result-file=" + rawFile, db});
+    });
+    const QString pigzFile = dir.filePath("raw.sql.zz");
+    const QString pipeline =
+        "set -o pipefail; mysqldump " + (Connection() + dumpOptions + QStringList{db}).join(' ') + " | " +
+        ShellQuoted(pigz) + " -9 -z -p " + QString::number(cores) + " > " + ShellQuoted(pigzFile);
+    const double pigzDump = Best(repeats, [&] { Run("bash", {"-c", pipeline}); });
 
     const QString file =
         BackupFileName(dir.path(), TestServer::host(), TestServer::port(), db, QDateTime::currentDateTime());
-    timer.restart();
-    Backup(file, TestServer::host(), true, TestServer::port(), db, TestServer::password(),
-           TestServer::user());
-    const double ourBackup = Seconds(timer);
-    Restore(file + ".kwb", TestServer::host(), TestServer::port(), db, TestServer::password(),
-            TestServer::user());
-    const double ourRestore = Seconds(timer);
-    const bool ourSame = Checksums(db) == original;
-    std::printf("Backup (.kwb):       %7.2f s  (%.1f MB)\n", ourBackup,
+    const double ourBackup = Best(repeats, [&] {
+        Backup(file, TestServer::host(), true, TestServer::port(), db, TestServer::password(),
+               TestServer::user());
+    });
+
+    const double rawRestore = Best(repeats, [&] {
+        Run("mysql", Connection() << "-e"
+                                  << "drop database `" + db + "`; create database `" + db + "`");
+        Run("mysql", Connection() << db, rawFile);
+    });
+    const bool rawSame = TestDatabase::Checksums(db) == original;
+    const double ourRestore = Best(repeats, [&] {
+        Restore(file + ".kwb", TestServer::host(), TestServer::port(), db, TestServer::password(),
+                TestServer::user());
+    });
+    const bool ourSame = TestDatabase::Checksums(db) == original;
+
+    std::printf("raw mysqldump:                %7.2f s  (%.1f MB)\n", rawDump,
+                QFileInfo(rawFile).size() / 1e6);
+    std::printf("mysqldump | pigz -9 -z -p %d:  %7.2f s  (%.2f MB)\n", cores, pigzDump,
+                QFileInfo(pigzFile).size() / 1e6);
+    std::printf("Backup (.kwb):                %7.2f s  (%.2f MB)\n", ourBackup,
                 QFileInfo(file + ".kwb").size() / 1e6);
-    std::printf("Restore (.kwb):      %7.2f s\n", ourRestore);
-    std::printf("backup ratio %.2f, restore ratio %.2f, backup+restore ratio %.2f (target <= 1.3)\n",
-                ourBackup / rawDump, ourRestore / rawRestore,
-                (ourBackup + ourRestore) / (rawDump + rawRestore));
-    std::printf("checksums after raw restore %s, after Restore %s\n", rawSame ? "match" : "DIFFER",
-                ourSame ? "match" : "DIFFER");
-    module.Disconnect();
-    TestServer::dropDatabase(db);
+    std::printf("raw mysql restore:            %7.2f s\n", rawRestore);
+    std::printf("Restore (.kwb):               %7.2f s\n", ourRestore);
+    std::printf("backup ratio to mysqldump|pigz %.2f (target <= 1.2), to raw mysqldump %.2f\n",
+                ourBackup / pigzDump, ourBackup / rawDump);
+    std::printf("restore ratio to raw mysql %.2f (target <= 1.15; <= 1.3 at 1,000,000 rows)\n",
+                ourRestore / rawRestore);
+    std::printf("checksums of every table after raw restore %s, after Restore %s\n",
+                rawSame ? "match" : "DIFFER", ourSame ? "match" : "DIFFER");
     return rawSame && ourSame ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "util/KwContainer.h"
 
+#include "util/KwContainerDeflate.h"
 #include "util/KwExceptions.h"
 
 #include <QDir>
@@ -75,43 +76,6 @@ struct Progress
             report(done, total);
     }
 };
-
-// Deflates one whole file into out at level 9, exactly as one zlib stream.
-void deflateFile(QFile& source, qint64 expectedSize, QIODevice& out, Progress& progress)
-{
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
-        throw EKwError(QStringLiteral("Pemampat data tidak dapat disiapkan."));
-    QByteArray input(kChunk, Qt::Uninitialized);
-    QByteArray output(kChunk, Qt::Uninitialized);
-    qint64 total = 0;
-    int flush = Z_NO_FLUSH;
-    try {
-        do {
-            const qint64 got = source.read(input.data(), kChunk);
-            if (got < 0)
-                throw EKwError(QStringLiteral("File %1 tidak dapat dibaca: %2")
-                                   .arg(source.fileName(), source.errorString()));
-            total += got;
-            progress.add(got);
-            flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
-            z.next_in = reinterpret_cast<Bytef*>(input.data());
-            z.avail_in = static_cast<uInt>(got);
-            do {
-                z.next_out = reinterpret_cast<Bytef*>(output.data());
-                z.avail_out = static_cast<uInt>(kChunk);
-                deflate(&z, flush);
-                out.write(output.constData(), kChunk - z.avail_out);
-            } while (z.avail_out == 0);
-        } while (flush != Z_FINISH);
-    } catch (...) {
-        deflateEnd(&z);
-        throw;
-    }
-    deflateEnd(&z);
-    if (total != expectedSize)
-        throw EKwError(QStringLiteral("File %1 berubah selama dikemas.").arg(source.fileName()));
-}
 
 // Inflates exactly size bytes of the stream at the current position of in into out, and
 // leaves in right after the end of that stream.
@@ -204,14 +168,12 @@ void KwContainer::compress(const QStringList& files, const QString& target, cons
 {
     if (files.isEmpty())
         return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EKwError(QStringLiteral("File %1 tidak dapat dibuat: %2").arg(target, out.errorString()));
     qint64 total = 0;
     for (const QString& path : files)
         total += QFileInfo(path).size();
     Progress progress{report, total};
-    writeUInt32(out, static_cast<quint32>(files.size()));
+    KwContainerWriter writer(target);
+    QByteArray chunk(kChunk, Qt::Uninitialized);
     for (const QString& path : files) {
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
@@ -220,14 +182,21 @@ void KwContainer::compress(const QStringList& files, const QString& target, cons
         if (size > 0xFFFFFFFFLL)
             throw EKwError(
                 QStringLiteral("File %1 terlalu besar untuk dikemas (lebih dari 4 GB).").arg(path));
-        const QByteArray name = encodeName(QFileInfo(path).fileName());
-        writeUInt32(out, static_cast<quint32>(name.size()));
-        out.write(name);
-        writeUInt32(out, static_cast<quint32>(size));
-        deflateFile(source, size, out, progress);
+        writer.beginMember(QFileInfo(path).fileName());
+        for (;;) {
+            const qint64 got = source.read(chunk.data(), kChunk);
+            if (got < 0)
+                throw EKwError(
+                    QStringLiteral("File %1 tidak dapat dibaca: %2").arg(path, source.errorString()));
+            if (got == 0)
+                break;
+            writer.write(chunk.constData(), got);
+            progress.add(got);
+        }
+        if (writer.memberSize() != size)
+            throw EKwError(QStringLiteral("File %1 berubah selama dikemas.").arg(path));
     }
-    if (!out.commit())
-        throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(target, out.errorString()));
+    writer.commit();
 }
 
 void KwContainer::extract(const QString& container, const QString& folder, const KwProgress& progress)
@@ -273,8 +242,7 @@ void KwContainer::extract(QIODevice& in, const QString& folder, const KwProgress
     }
 }
 
-KwContainerWriter::KwContainerWriter(const QString& target)
-    : m_out(new QSaveFile(target)), m_buffer(kChunk, Qt::Uninitialized)
+KwContainerWriter::KwContainerWriter(const QString& target) : m_out(new QSaveFile(target))
 {
     if (!m_out->open(QIODevice::WriteOnly)) {
         const QString error = m_out->errorString();
@@ -286,10 +254,7 @@ KwContainerWriter::KwContainerWriter(const QString& target)
 
 KwContainerWriter::~KwContainerWriter()
 {
-    if (m_z) {
-        deflateEnd(m_z);
-        delete m_z;
-    }
+    delete m_deflate;
     // Not committed: QSaveFile drops what was written.
     delete m_out;
 }
@@ -302,7 +267,7 @@ void KwContainerWriter::failed() const
 
 void KwContainerWriter::beginMember(const QString& name)
 {
-    if (m_z)
+    if (m_deflate)
         endMember();
     const QString problem = KwContainer::nameProblem(name);
     if (!problem.isEmpty())
@@ -312,57 +277,32 @@ void KwContainerWriter::beginMember(const QString& name)
     m_out->write(bytes);
     m_sizePos = m_out->pos();
     writeUInt32(*m_out, 0);
-    m_z = new z_stream{};
-    if (deflateInit(m_z, Z_BEST_COMPRESSION) != Z_OK) {
-        delete m_z;
-        m_z = nullptr;
-        throw EKwError(QStringLiteral("Pemampat data tidak dapat disiapkan."));
-    }
+    m_deflate = new KwParallelDeflate([this](const char* data, qint64 size) {
+        if (m_out->write(data, size) != size)
+            failed();
+    });
     m_memberSize = 0;
     ++m_count;
 }
 
-void KwContainerWriter::deflateInput(int flush)
-{
-    do {
-        m_z->next_out = reinterpret_cast<Bytef*>(m_buffer.data());
-        m_z->avail_out = static_cast<uInt>(kChunk);
-        deflate(m_z, flush);
-        const qint64 produced = kChunk - m_z->avail_out;
-        if (m_out->write(m_buffer.constData(), produced) != produced)
-            failed();
-    } while (m_z->avail_out == 0);
-}
-
 void KwContainerWriter::write(const char* data, qint64 size)
 {
-    if (!m_z)
+    if (!m_deflate)
         throw EKwError(QStringLiteral("Data dikemas tanpa nama isi."));
     if (m_memberSize + size > 0xFFFFFFFFLL)
         throw EKwError(
             QStringLiteral("Data %1 terlalu besar untuk dikemas (lebih dari 4 GB).").arg(m_out->fileName()));
     m_memberSize += size;
-    // zlib takes at most 4 GB at once; its output does not depend on how the input is cut.
-    while (size > 0) {
-        const qint64 part = qMin<qint64>(size, kChunk * 16);
-        m_z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        m_z->avail_in = static_cast<uInt>(part);
-        deflateInput(Z_NO_FLUSH);
-        data += part;
-        size -= part;
-    }
+    m_deflate->write(data, size);
 }
 
 void KwContainerWriter::endMember()
 {
-    if (!m_z)
+    if (!m_deflate)
         return;
-    m_z->next_in = nullptr;
-    m_z->avail_in = 0;
-    deflateInput(Z_FINISH);
-    deflateEnd(m_z);
-    delete m_z;
-    m_z = nullptr;
+    m_deflate->finish();
+    delete m_deflate;
+    m_deflate = nullptr;
     const qint64 end = m_out->pos();
     if (!m_out->seek(m_sizePos))
         failed();

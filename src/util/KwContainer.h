@@ -5,9 +5,9 @@
 
 #include <functional>
 
+class KwParallelDeflate;
 class QIODevice;
 class QSaveFile;
-struct z_stream_s;
 
 // Called every 64 KB with the bytes handled so far and the total (for a progress bar). It may
 // throw EAbort to stop: a container being written is then not created, and an expansion keeps
@@ -19,6 +19,8 @@ using KwProgress = std::function<void(qint64 done, qint64 total)>;
 //   per member: name length n, name (n bytes, no folder), original size,
 //               the data as one zlib stream at level 9 (no length of its own).
 // A reader inflates exactly "size" bytes and continues right after that member's stream.
+// The writer deflates a member with every core (see KwParallelDeflate): still one zlib stream
+// at level 9 that every reader inflates unchanged.
 // Names are written in Latin-1 when they fit, otherwise in UTF-8; the reader takes UTF-8
 // when the bytes are valid UTF-8 and Latin-1 otherwise.
 class KwContainer
@@ -40,8 +42,9 @@ public:
 
 // Writes a container whose members arrive piece by piece (a dump read from a running tool),
 // byte for byte as KwContainer::compress would write the same files. The count and each
-// member's size are reserved and filled in once known. The target appears only on commit();
-// destroyed without it, nothing is written and an existing target stays as it was.
+// member's size are reserved and filled in once known; the data is deflated by every core while
+// it arrives. The target appears only on commit(); destroyed without it, nothing is written and
+// an existing target stays as it was.
 class KwContainerWriter
 {
 public:
@@ -59,12 +62,10 @@ public:
     void commit();
 
 private:
-    void deflateInput(int flush);
     [[noreturn]] void failed() const;
 
     QSaveFile* m_out;
-    struct z_stream_s* m_z = nullptr;
-    QByteArray m_buffer;
+    KwParallelDeflate* m_deflate = nullptr;
     qint64 m_sizePos = -1;
     qint64 m_memberSize = 0;
     quint32 m_count = 0;

@@ -1,4 +1,5 @@
 #include "util/KwContainer.h"
+#include "util/KwContainerDeflate.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -37,6 +38,21 @@ QByteArray member(const QByteArray& name, const QByteArray& data)
 {
     return uint32LE(static_cast<quint32>(name.size())) + name + uint32LE(static_cast<quint32>(data.size())) +
            zlibLevel9(data);
+}
+
+// Inflates a zlib stream with zlib alone; used: the bytes the stream took.
+QByteArray plainInflate(const QByteArray& stream, int size, qint64* used)
+{
+    QByteArray out(qMax(size, 1), '\0');
+    uLongf length = static_cast<uLongf>(size);
+    uLong sourceLength = static_cast<uLong>(stream.size());
+    const int rc = uncompress2(reinterpret_cast<Bytef*>(out.data()), &length,
+                               reinterpret_cast<const Bytef*>(stream.constData()), &sourceLength);
+    if (rc != Z_OK)
+        return "zlib error " + QByteArray::number(rc);
+    *used = static_cast<qint64>(sourceLength);
+    out.resize(static_cast<int>(length));
+    return out;
 }
 
 QByteArray container(const QList<QPair<QByteArray, QByteArray>>& members)
@@ -105,7 +121,8 @@ private slots:
         QCOMPARE(readAll(dir.filePath("backup.kwb")), expected);
     }
 
-    // A dump larger than the writer's buffers still comes out as the one-shot zlib stream.
+    // A dump larger than one block: the container holds one zlib stream that plain zlib inflates
+    // back, and a second member follows right after it.
     void largeFileWrittenAsOneStream()
     {
         QTemporaryDir dir;
@@ -114,50 +131,72 @@ private slots:
         writeAll(dir.filePath("kosong.txt"), QByteArray());
         CompressFiles({dir.filePath("backupdatabase.sql"), dir.filePath("kosong.txt")},
                       dir.filePath("b.kwb"));
-        QCOMPARE(readAll(dir.filePath("b.kwb")),
-                 container({{"backupdatabase.sql", dump}, {"kosong.txt", {}}}));
+        const QByteArray bytes = readAll(dir.filePath("b.kwb"));
+        QCOMPARE(bytes.left(4), uint32LE(2));
+        const QByteArray head = uint32LE(18) + "backupdatabase.sql" + uint32LE(quint32(dump.size()));
+        QCOMPARE(bytes.mid(4, head.size()), head);
+        qint64 used = 0;
+        QCOMPARE(plainInflate(bytes.mid(4 + head.size()), dump.size(), &used), dump);
+        QCOMPARE(bytes.mid(4 + head.size() + int(used)), member("kosong.txt", {}));
     }
 
-    // Deflate fed in pieces of any size without flushing gives the one-shot stream, which is
-    // what lets a backup be packed while the dump is still running.
-    void chunkedDeflateEqualsOneShot_data()
+    // Blocks deflated in parallel join into one zlib stream at level 9 that plain zlib inflates,
+    // for sizes around the block boundaries and the 32 KB window; up to one block it is exactly
+    // zlib's own one-shot stream.
+    void parallelDeflateReadByPlainZlib_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("threads");
         QTest::addColumn<int>("piece");
-        QTest::newRow("7 bytes") << 7;
-        QTest::newRow("4093") << 4093;
-        QTest::newRow("64 KB") << 65536;
-        QTest::newRow("1 MB + 1") << (1 << 20) + 1;
-    }
-    void chunkedDeflateEqualsOneShot()
-    {
-        QFETCH(int, piece);
-        const QByteArray data = mixedData(piece < 100 ? 300 * 1000 : 5 * 1000 * 1000);
-        z_stream z{};
-        QCOMPARE(deflateInit(&z, 9), Z_OK);
-        QByteArray out;
-        QByteArray buffer(1000, '\0');
-        for (int at = 0; at <= data.size(); at += piece) {
-            const int n = qMin(piece, data.size() - at);
-            const int flush = at + n >= data.size() ? Z_FINISH : Z_NO_FLUSH;
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData() + at));
-            z.avail_in = static_cast<uInt>(n);
-            do {
-                z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-                z.avail_out = static_cast<uInt>(buffer.size());
-                deflate(&z, flush);
-                out.append(buffer.constData(), buffer.size() - static_cast<int>(z.avail_out));
-            } while (z.avail_out == 0);
-            if (flush == Z_FINISH)
-                break;
+        const int block = KwParallelDeflate::DefaultBlockSize;
+        const QList<QPair<const char*, int>> sizes = {{"empty", 0},
+                                                      {"one byte", 1},
+                                                      {"window", 32 * 1024},
+                                                      {"block - 1", block - 1},
+                                                      {"block", block},
+                                                      {"block + 1", block + 1},
+                                                      {"two blocks", 2 * block},
+                                                      {"two blocks + 1", 2 * block + 1},
+                                                      {"many blocks", 9 * block + 4321}};
+        for (const auto& size : sizes) {
+            QTest::addRow("%s, 1 thread", size.first) << size.second << 1 << 65536;
+            QTest::addRow("%s, 4 threads", size.first) << size.second << 4 << 7777;
         }
-        deflateEnd(&z);
-        QCOMPARE(out, zlibLevel9(data));
+    }
+    void parallelDeflateReadByPlainZlib()
+    {
+        QFETCH(int, size);
+        QFETCH(int, threads);
+        QFETCH(int, piece);
+        const QByteArray data = mixedData(size);
+        QByteArray out;
+        KwParallelDeflate deflate([&out](const char* bytes, qint64 n) { out.append(bytes, int(n)); },
+                                  threads);
+        for (int at = 0; at < data.size(); at += piece)
+            deflate.write(data.constData() + at, qMin(piece, data.size() - at));
+        deflate.finish();
+        QCOMPARE(out.left(2), QByteArray("\x78\xDA"));
+        qint64 used = 0;
+        QCOMPARE(plainInflate(out, size, &used), data);
+        QCOMPARE(used, qint64(out.size()));
+        if (size <= KwParallelDeflate::DefaultBlockSize)
+            QCOMPARE(out, zlibLevel9(data));
+        else
+            QVERIFY(out.size() < zlibLevel9(data).size() * 1.01 + 64);
+        // The same bytes whatever the number of threads.
+        QByteArray single;
+        KwParallelDeflate one([&single](const char* bytes, qint64 n) { single.append(bytes, int(n)); }, 1);
+        one.write(data.constData(), data.size());
+        one.finish();
+        QCOMPARE(out, single);
     }
 
     void streamingWriterMatchesTheFormat()
     {
         QTemporaryDir dir;
         const QByteArray dump = mixedData(3 * 1000 * 1000);
+        writeAll(dir.filePath("backupdatabase.sql"), dump);
+        writeAll(dir.filePath("kosong.txt"), QByteArray());
         writeAll(dir.filePath("old.kwb"), "old");
         {
             KwContainerWriter writer(dir.filePath("old.kwb"));
@@ -168,8 +207,11 @@ private slots:
             writer.beginMember("kosong.txt");
             writer.commit();
         }
-        QCOMPARE(readAll(dir.filePath("old.kwb")),
-                 container({{"backupdatabase.sql", dump}, {"kosong.txt", {}}}));
+        CompressFiles({dir.filePath("backupdatabase.sql"), dir.filePath("kosong.txt")},
+                      dir.filePath("files.kwb"));
+        QCOMPARE(readAll(dir.filePath("old.kwb")), readAll(dir.filePath("files.kwb")));
+        ExtractFiles(dir.filePath("old.kwb"), dir.filePath("out"));
+        QCOMPARE(readAll(dir.filePath("out/backupdatabase.sql")), dump);
     }
 
     void uncommittedWriterLeavesTheOldTarget()
