@@ -452,10 +452,8 @@ QString TExchangeDocument::CheckReturned()
     ds.checkBrowseMode();
     if (ds.isEmpty() || ds["kodebarang"].asString().isEmpty())
         return QString();
-    const QString nourut = ds["nourut"].asString();
-    readLimits("w.nourut=" + nourut);
-    openLines();
-    ds.locate("nourut", nourut);
+    // The limit was read when the line took its item (or the exchange was loaded); the save
+    // reads it again under the items' locks.
     const QVariant limit = ds["qtymaks"].value();
     if (limit.isNull() || Decimal::fromVariant(ds["qty"].value()) <= Decimal::fromVariant(limit))
         return QString();

@@ -14,9 +14,11 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "outgoing/ui/TfrmDataKeluar.h"
 #include "outgoing/ui/TfrmDataOrderKeluar.h"
+#include "outgoing/ui/TfrmDataPenukaranBarangPembeli.h"
 #include "purchasing/ui/TfrmDataOrder.h"
-#include "purchasing/ui/TfrmDataTerima.h"
 #include "purchasing/ui/TfrmDataPembayaranHutang.h"
+#include "purchasing/ui/TfrmDataPenukaranBarangSupplier.h"
+#include "purchasing/ui/TfrmDataTerima.h"
 #include "purchasing/ui/TfrmReminderHutangPiutang.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
@@ -56,6 +58,12 @@ void RegisterMenuWindows()
                                  [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
     MenuWindows::registerCommand("_BarangKeluar",
                                  [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
+    MenuWindows::registerCommand("_PenukaranBarangPembeli", [] {
+        ShowDataPenukaranPelanggan(TMdiFrame::MainAction("_PenukaranBarangPembeli"));
+    });
+    MenuWindows::registerCommand("_PenukaranBarangSupplier", [] {
+        ShowDataPenukaranSupplier(TMdiFrame::MainAction("_PenukaranBarangSupplier"));
+    });
     MenuWindows::registerCommand(
         "_PembayaranHutang", [] { ShowDataPembayaranHutang(TMdiFrame::MainAction("_PembayaranHutang")); });
     MenuWindows::registerCommand("_Reminder", [] { ShowReminderHutangPiutang("MenuUtama"); });
