@@ -143,7 +143,7 @@ TfrmDataPenukaran::TfrmDataPenukaran(const TExchangeConfig& config,
     OptionPanel()->AddToContent(pnlSortir);
     connect(pnlSortir, &TRegisterCategoryPanel::filterRequested, this, [this] { Filter(); });
 
-    // The returned lines at half width beside the replacement lines.
+    // The returned lines beside the replacement lines, each at half the width.
     qryDetailBS = new TKwDataset(this);
     qryDetailBS->setObjectName("qryDetailBS");
     qryDetailBS->setReadOnly(true);
@@ -152,7 +152,7 @@ TfrmDataPenukaran::TfrmDataPenukaran(const TExchangeConfig& config,
     row->setContentsMargins(0, 0, 0, 0);
     auto* gridLayout = static_cast<QVBoxLayout*>(dbgDetail->parentWidget()->layout());
     gridLayout->replaceWidget(dbgDetail, holder);
-    row->addWidget(dbgDetail, 2);
+    row->addWidget(dbgDetail, 1);
     dbgDetailBS = new TKwDBGrid(holder);
     dbgDetailBS->setObjectName("dbgDetailBS");
     dbgDetailBS->setDataset(qryDetailBS, LineColumns("Pengembalian", config.supplier));
@@ -239,6 +239,14 @@ void TfrmDataPenukaran::UpdateActions()
     const bool filled = !CurrentKey().isNull();
     // The replacement is a change of the exchange: the change right, once, while not recorded.
     _Penukaran->setEnabled(FCanEdit && filled && (*qryDaftar)["penukaran"].asInteger() == 0);
+}
+
+void TfrmDataPenukaran::OnGetTotal()
+{
+    if (qryDaftar->isActive())
+        ShowFooter({KeyOf(m_config), m_config.sourceColumn},
+                   {QString::number(qryDaftar->recordCount()), "DATA"},
+                   {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 void TfrmDataPenukaran::penukaran()

@@ -35,6 +35,8 @@ protected:
     void AdjustListQuery(TRegisterQuery& query) const override;
     QString ReportSQL() const override;
     void UpdateActions() override;
+    // The number of exchanges under "Nomor|Penukaran", "DATA" beside it.
+    void OnGetTotal() override;
 
 private:
     void penukaran();

@@ -117,17 +117,14 @@ TfrmPenukaran::TfrmPenukaran(const TExchangeConfig& config, QWidget* parent)
     connect(dbgBS, &TDocumentLineGrid::linesChanged, this, checkLater(&TfrmPenukaran::checkReturned));
     connect(dbgStandard, &TDocumentLineGrid::linesChanged, this,
             checkLater(&TfrmPenukaran::checkReplacement));
-    for (TKwDataset* lines : {m_doc.Returned(), m_doc.Replacement()}) {
-        const auto check = checkLater(lines == m_doc.Returned() ? &TfrmPenukaran::checkReturned
-                                                                : &TfrmPenukaran::checkReplacement);
-        connect(lines, &TKwDataset::fieldChanged, this, [lines, check](int field) {
+    for (TKwDataset* lines : {m_doc.Returned(), m_doc.Replacement()})
+        connect(lines, &TKwDataset::fieldChanged, this, [this, lines](int field) {
             if (field < 0 || field >= lines->fieldCount())
                 return;
             const QString name = lines->field(field)->fieldName().toLower();
             if (name == "qty" || name == "harga")
-                check();
+                RunAction(this, [this, lines] { lineTyped(lines); });
         });
-    }
     // Saving a new exchange clears the window for the next one; a stored one closes it.
     _OnClearForm->SetHandler([this] {
         ShowInfo("Data telah disimpan.");
@@ -455,6 +452,30 @@ void TfrmPenukaran::checkReturned()
     ShowWarning(message);
     dbgBS->setFocus();
     dbgBS->setCurrentIndex(dbgBS->gridModel()->index(ds->recNo(), dbgBS->columnOfField("qty")));
+}
+
+void TfrmPenukaran::lineTyped(TKwDataset* lines)
+{
+    // The line stays being edited (the editor of the next cell may be open already): its total
+    // and the limit are applied in place, the warning and the totals follow.
+    if (m_checking || !isVisible())
+        return;
+    m_checking = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_checking};
+    const QString message = m_doc.LineChanged(*lines);
+    QTimer::singleShot(0, this, [this, message] {
+        refreshTotals();
+        if (message.isEmpty())
+            return;
+        ShowWarning(message);
+        TKwDataset* ds = m_doc.Returned();
+        dbgBS->setFocus();
+        dbgBS->setCurrentIndex(dbgBS->gridModel()->index(ds->recNo(), dbgBS->columnOfField("qty")));
+    });
 }
 
 void TfrmPenukaran::checkReplacement()

@@ -11,6 +11,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class TKwDataset;
 class TDocumentLineGrid;
 class TKwLookupEdit;
 
@@ -67,6 +68,7 @@ private:
     void pickReplacement(const QString& keyword);
     void checkReturned();
     void checkReplacement();
+    void lineTyped(TKwDataset* lines);
     void refreshTotals();
     void focusAfter(TKwLookupEdit* field);
     void showWarehouse(TKwLookupEdit* field, const QVariant& idgudang);
