@@ -94,11 +94,12 @@ void TTradeLineGrid::onFieldChanged(int field)
 
 void TTradeLineGrid::ShowFields(const QStringList& fields, bool visible)
 {
-    for (const QString& f : fields) {
-        const int column = columnOfField(f);
-        if (column >= 0)
-            setColumnHidden(column, !visible);
-    }
+    // Kept in the column definitions, so that re-reading the lines (a chosen order) keeps them.
+    QVector<TKwColumn> columns = gridModel()->columns();
+    for (TKwColumn& c : columns)
+        if (fields.contains(c.fieldName, Qt::CaseInsensitive))
+            c.visible = visible;
+    setColumns(columns);
 }
 
 void TTradeLineGrid::afterStore()
