@@ -4,8 +4,10 @@
 #include "app/AdminDocument.h"
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
+#include "outgoing/ReturKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
+#include "purchasing/ReturTerimaDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
 #include "stock/StokTakingDocument.h"
@@ -20,13 +22,11 @@ template <class T> std::unique_ptr<TDocument> Make()
 const QList<TAdminDocumentKind>& AdminDocumentKinds()
 {
     static const QList<TAdminDocumentKind> kinds = {
-        {"orderbeli", Make<TOrderBeliDocument>},
-        {"terima", Make<TTerimaDocument>},
-        {"pembayaran", Make<TPembayaranDocument>},
-        {"orderkeluar", Make<TOrderKeluarDocument>},
-        {"keluar", Make<TKeluarDocument>},
-        {"stoktaking", Make<TStokTakingDocument>},
-        {"mutasistok", Make<TMutasiStokDocument>},
+        {"orderbeli", Make<TOrderBeliDocument>},     {"terima", Make<TTerimaDocument>},
+        {"pembayaran", Make<TPembayaranDocument>},   {"orderkeluar", Make<TOrderKeluarDocument>},
+        {"keluar", Make<TKeluarDocument>},           {"stoktaking", Make<TStokTakingDocument>},
+        {"mutasistok", Make<TMutasiStokDocument>},   {"returterima", Make<TReturTerimaDocument>},
+        {"returkeluar", Make<TReturKeluarDocument>},
     };
     return kinds;
 }
