@@ -14,8 +14,12 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "outgoing/ui/TfrmDataKeluar.h"
 #include "outgoing/ui/TfrmDataOrderKeluar.h"
+#include "outgoing/ui/TfrmDataReturKeluar.h"
+#include "outgoing/ui/TfrmReturKeluar.h"
 #include "purchasing/ui/TfrmDataOrder.h"
+#include "purchasing/ui/TfrmDataReturTerima.h"
 #include "purchasing/ui/TfrmDataTerima.h"
+#include "purchasing/ui/TfrmReturTerima.h"
 #include "purchasing/ui/TfrmDataPembayaranHutang.h"
 #include "purchasing/ui/TfrmReminderHutangPiutang.h"
 #include "settings/ui/TfrmSettingDB.h"
@@ -56,6 +60,18 @@ void RegisterMenuWindows()
                                  [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
     MenuWindows::registerCommand("_BarangKeluar",
                                  [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
+    // Returns, also opened by "&Retur" of the receipt and goods-out registers for their document.
+    MenuWindows::registerCommand("_ReturPenerimaanBarang", [] {
+        ShowDataReturTerima(TMdiFrame::MainAction("_ReturPenerimaanBarang"));
+    });
+    MenuWindows::registerCommand("_ReturBarangKeluar",
+                                 [] { ShowDataReturKeluar(TMdiFrame::MainAction("_ReturBarangKeluar")); });
+    TfrmDataTerima::ShowReturHook() = [](const QString& nofaktur, QAction* refresh) {
+        ShowReturTerima(QString(), nofaktur, refresh);
+    };
+    TfrmDataKeluar::ReturHook() = [](const QString& nonota, QAction* refresh, QWidget*) {
+        ShowReturKeluar(QString(), nonota, refresh);
+    };
     MenuWindows::registerCommand(
         "_PembayaranHutang", [] { ShowDataPembayaranHutang(TMdiFrame::MainAction("_PembayaranHutang")); });
     MenuWindows::registerCommand("_Reminder", [] { ShowReminderHutangPiutang("MenuUtama"); });
