@@ -5,6 +5,7 @@
 #include "access/ui/TfrmGantiPassword.h"
 #include "access/ui/TfrmLogin.h"
 #include "app/ui/TfrmMenuUtama.h"
+#include "db/KwBackup.h"
 #include "db/SchemaUpgrade.h"
 #include "db/SettingStore.h"
 #include "framework/ui/MenuWindow.h"
@@ -37,7 +38,10 @@ void RegisterMenuWindows()
 {
     TStartHooks& hooks = StartHooks();
     hooks.loadSettingStore = [] { LoadSettingStore(); };
-    hooks.upgradeSchema = [] { SchemaUpgrade::Run(); };
+    hooks.upgradeSchema = [] {
+        CleanRestoreLeftovers(); // what a killed restore left on the server and in the temporary folder
+        SchemaUpgrade::Run();
+    };
     hooks.showLogin = [] { return ShowLogin(frmMenuUtama); };
     hooks.showDatabaseSettings = [] { return ShowDatabaseSettings(); };
 
