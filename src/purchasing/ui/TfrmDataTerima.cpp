@@ -153,7 +153,7 @@ TfrmDataTerima::TfrmDataTerima(QWidget* parent) : TfrmDataDtlOpt(Register(), par
 {
     _Retur = new QAction("&Retur", this);
     _Retur->setObjectName("_Retur");
-    _Retur->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
+    _Retur->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F7));
     addAction(_Retur);
     connect(_Retur, &QAction::triggered, this, [this] { Run([this] { returExecute(); }); });
     AddOptionButton(_Retur);

@@ -159,7 +159,7 @@ private slots:
         });
         QApplication::setActiveWindow(&registerWindow);
         registerWindow.dbgDaftar->setFocus();
-        Press(Qt::Key_R, Qt::ControlModifier); // "&Retur"
+        Press(Qt::Key_F7, Qt::ControlModifier); // "&Retur"
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
         QCOMPARE(messages.texts(),
