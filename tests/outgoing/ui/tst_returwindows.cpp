@@ -8,6 +8,8 @@
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "access/HakAkses.h"
+#include "access/TUser.h"
 #include "db/KwDataset.h"
 #include "framework/ui/TDocumentLineGrid.h"
 #include "framework/ui/TKwLookupEdit.h"
@@ -309,6 +311,23 @@ private slots:
         QCOMPARE(emptiedSource, second);
         QCOMPARE(emptiedCount, QString("0"));
         QCOMPARE(messages.texts().count("Tindakan ini akan menghapus detail. Yakin akan melanjutkan?"), 2);
+    }
+
+    // A level that may only look at purchase returns and not at returns of goods out opens
+    // neither entry window for a new return.
+    void entryWindowsNeedTheirRights()
+    {
+        const THakSet purchase = TUser.Akses[22], goodsOut = TUser.Akses[21];
+        TUser.Akses[22] = THakSet{haStatus};
+        TUser.Akses[21] = THakSet{};
+        ScriptedMessages messages;
+        const bool opened =
+            ShowReturTerima(QString(), QString(), nullptr) || ShowReturKeluar(QString(), QString(), nullptr);
+        TUser.Akses[22] = purchase;
+        TUser.Akses[21] = goodsOut;
+        QVERIFY(!opened);
+        const QString refused = "Anda tidak diperkenankan mengakses menu ini";
+        QCOMPARE(messages.texts(), QStringList({refused, refused}));
     }
 };
 
