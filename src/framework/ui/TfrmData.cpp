@@ -634,6 +634,9 @@ bool TfrmData::ExecPick(const QString& searchText)
                 FocusFirstField();
             });
     }
+    // Every button shows, also where the chooser's own size is smaller than its strips need.
+    if (layout())
+        resize(size().expandedTo(layout()->totalMinimumSize()));
     CenterOnMainWindow(this);
     const int result = exec();
     return result == QDialog::Accepted && qryDaftar->isActive() && !qryDaftar->isEmpty();
