@@ -4,8 +4,12 @@
 #include "app/AdminDocument.h"
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
+#include "outgoing/PenukaranPelangganDocument.h"
+#include "outgoing/ReturKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
+#include "purchasing/PenukaranSupplierDocument.h"
+#include "purchasing/ReturTerimaDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
 #include "stock/StokTakingDocument.h"
@@ -27,6 +31,10 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
         {"keluar", Make<TKeluarDocument>},
         {"stoktaking", Make<TStokTakingDocument>},
         {"mutasistok", Make<TMutasiStokDocument>},
+        {"penukaran_pelanggan", Make<TPenukaranPelangganDocument>},
+        {"penukaran_supplier", Make<TPenukaranSupplierDocument>},
+        {"returterima", Make<TReturTerimaDocument>},
+        {"returkeluar", Make<TReturKeluarDocument>},
     };
     return kinds;
 }

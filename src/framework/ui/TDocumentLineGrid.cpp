@@ -245,6 +245,8 @@ QWidget* TDocumentLineDelegate::createEditor(QWidget* parent, const QStyleOption
     const QString field = fieldOf(index);
     if (field == "kodebarang") {
         auto* editor = new EllipsisEditor(parent, false, {});
+        // Enter after a typed code opens the picker on it: the window must not move on first.
+        TfrmBase::SetReceivesEnter(editor->edit, true);
         QObject::connect(editor->button, &QToolButton::clicked, editor,
                          [this, editor] { pickFrom(editor, editor->edit->text().trimmed()); });
         return editor;

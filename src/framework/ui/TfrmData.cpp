@@ -230,6 +230,7 @@ void TfrmData::buildLayout()
     btnCetak = actionButton(pnlButton, _Cetak, "btnCetak");
     for (QPushButton* b : {btnTambah, btnUbah, btnHapus, btnCetak})
         buttons->addWidget(b);
+    pnlButton->setMinimumWidth(qMax(330, buttons->minimumSize().width()));
     bottom->addWidget(pnlButton);
     outer->addWidget(pnlBottom);
 
@@ -637,6 +638,9 @@ bool TfrmData::ExecPick(const QString& searchText)
                 FocusFirstField();
             });
     }
+    // Every button shows, also where the chooser's own size is smaller than its strips need.
+    if (layout())
+        resize(size().expandedTo(layout()->totalMinimumSize()));
     CenterOnMainWindow(this);
     const int result = exec();
     return result == QDialog::Accepted && qryDaftar->isActive() && !qryDaftar->isEmpty();

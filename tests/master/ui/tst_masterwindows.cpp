@@ -27,6 +27,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -687,9 +688,19 @@ private slots:
         Keys(QString("{Backtab}{Home}17{Home}{Right}") + (december ? "{PgDn}" : "{PgUp}"));
         QCOMPARE(picker->date().day(), 17);
         QCOMPARE(picker->date().month(), today.month() + (december ? -1 : 1));
+        // A birth date typed as digits, the month shown by its name.
+        Keys("{Home}17081990");
+        QCOMPARE(picker->date(), QDate(1990, 8, 17));
+        Keys("{Home}3102");
+        QCOMPARE(picker->date(), QDate(1990, 2, 28));
+        Keys("{Home}011");
+        QCOMPARE(picker->date(), QDate(1990, 1, 1));
+        Keys("2{Tab}");
+        QCOMPARE(picker->date(), QDate(1990, 12, 1));
+        Keys("{Backtab}{Home}17081990");
         saveByEnter(k);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
-        QCOMPARE(scalar("select day(tgllahir) from karyawan where nik='K200'").toInt(), 17);
+        QCOMPARE(scalar("select tgllahir from karyawan where nik='K200'").toDate(), QDate(1990, 8, 17));
     }
 
     // The alamat memo: Enter moves on, Ctrl+Enter starts a second line.
@@ -719,6 +730,13 @@ private slots:
             QCOMPARE(picker->edtKeyword->text(), QString("kilo"));
             QCOMPARE(picker->qryDaftar->recordCount(), 1);
             QCOMPARE(Focused(), static_cast<QWidget*>(picker->edtKeyword));
+            // Every button of the chooser lies inside it, Import at the right edge included.
+            for (QWidget* b : {static_cast<QWidget*>(picker->btnPilih),
+                               static_cast<QWidget*>(static_cast<TfrmMasterTable*>(picker)->btnImport)}) {
+                QVERIFY(b->isVisible());
+                const QRect shown(b->mapTo(picker, QPoint(0, 0)), b->size());
+                QVERIFY2(picker->rect().contains(shown), qPrintable(b->objectName()));
+            }
             Keys("{Down}{Enter}");
         });
         QVERIFY(CariSatuan("kilo", d));
