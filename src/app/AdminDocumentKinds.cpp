@@ -4,8 +4,10 @@
 #include "app/AdminDocument.h"
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
+#include "outgoing/PenukaranPelangganDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
+#include "purchasing/PenukaranSupplierDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
 #include "stock/StokTakingDocument.h"
@@ -27,6 +29,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
         {"keluar", Make<TKeluarDocument>},
         {"stoktaking", Make<TStokTakingDocument>},
         {"mutasistok", Make<TMutasiStokDocument>},
+        {"penukaran_pelanggan", Make<TPenukaranPelangganDocument>},
+        {"penukaran_supplier", Make<TPenukaranSupplierDocument>},
     };
     return kinds;
 }

@@ -87,4 +87,14 @@ void TDocument::AfterLines(const TDocumentSave&) {}
 
 void TDocument::Saved(const TDocumentSave&) {}
 
+QString TDocument::StockSteps(const TDocumentSave&) const
+{
+    return QString();
+}
+
+bool TDocument::SavesLines(const TLineTableDef&) const
+{
+    return true;
+}
+
 void TDocument::CompleteFromFile(const QJsonObject&) {}

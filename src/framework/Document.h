@@ -21,6 +21,9 @@ struct TDocumentSave
     bool isNew = true;
     TStoredDocument stored; // a changed document as it was stored, read under its lock
     QVariantMap extra;      // what a document's hooks hand each other within one run
+    // A posted document given a further step (MayExtendPosted): its stock-card rows stay and
+    // the step's rows are added.
+    bool extendsPosted = false;
 };
 
 // One document of a kind being entered or changed: its header values by column name and its
@@ -71,6 +74,17 @@ public:
     virtual void AfterLines(const TDocumentSave& save);
     // After the commit.
     virtual void Saved(const TDocumentSave& save);
+
+    // Documents booked in steps (an exchange records its replacement after its return):
+    // whether this save may add a step to the stored document while it is posted. The store
+    // then keeps its stock-card rows and books only what StockSteps names.
+    virtual bool MayExtendPosted() const { return false; }
+    // The stock-card procedure's second argument for this save (the steps to book); empty:
+    // the procedure takes the number only.
+    virtual QString StockSteps(const TDocumentSave& save) const;
+    // Whether a line table's working rows are written on save (its stored rows are removed
+    // either way when a stored document changes).
+    virtual bool SavesLines(const TLineTableDef& lines) const;
 
     // A file was read into the document (DocumentFile::Read): what the program computes for
     // its lines and header is filled in here, as the window would have done while typing.

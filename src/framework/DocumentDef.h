@@ -126,6 +126,9 @@ struct TDocumentDef
     int menuId = 0;         // rights
     QString menuAction;     // the main window's action ("_PenerimaanBarang")
     int notaKind = 0;       // printed as
+    // A procedure that books a document in steps takes the step as its second argument: the
+    // one to book when a stored document is posted again, from its header row. Empty: none.
+    std::function<QString(const QVariantMap& header)> stockSteps;
 
     // What must hold to change, delete or unpost a stored document (it is unposted to be
     // changed or deleted, posted to be unposted: the store tests that itself).

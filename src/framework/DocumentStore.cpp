@@ -86,10 +86,11 @@ void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKi
     ExecSQL(sql);
 }
 
-void BookStock(const TDocumentDef& def, const QString& number)
+void BookStock(const TDocumentDef& def, const QString& number, const QString& steps = QString())
 {
     if (def.booksStock())
-        ExecSQL("CALL " + def.stockProcedure + "(" + QuotedSQL(number) + ")");
+        ExecSQL("CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
+                (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")");
 }
 
 // The header row read with a locking read, with each rule's outcome.
@@ -117,7 +118,8 @@ TStoredDocument ReadLocked(const TDocumentDef& def, const QString& number,
 
 // The checks before a stored document is changed, deleted or unposted: it exists, its
 // posting flag is as required, its rules hold and its kind's checks on other tables pass.
-TStoredDocument LockForChange(const TDocumentDef& def, const QString& number, TDocumentChange change)
+TStoredDocument LockForChange(const TDocumentDef& def, const QString& number, TDocumentChange change,
+                              bool postedMayChange = false)
 {
     const QVector<TDocumentRule>& rules =
         change == TDocumentChange::Unpost ? def.unpostRules : def.changeRules;
@@ -127,7 +129,7 @@ TStoredDocument LockForChange(const TDocumentDef& def, const QString& number, TD
         const bool posted = Posted(stored);
         if (change == TDocumentChange::Unpost && !posted)
             throw EKwError(MsgNotPosted);
-        if (change == TDocumentChange::Save && posted)
+        if (change == TDocumentChange::Save && posted && !postedMayChange)
             throw EKwError(MsgPostedNoChange);
         if (change == TDocumentChange::Delete && posted)
             throw EKwError(MsgPostedNoDelete);
@@ -196,8 +198,10 @@ QString Save(TDocument& document)
         save = TDocumentSave();
         save.number = document.Number();
         save.isNew = document.IsNew();
-        if (!save.isNew)
-            save.stored = LockForChange(def, save.number, TDocumentChange::Save);
+        if (!save.isNew) {
+            save.stored = LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
+            save.extendsPosted = def.column("posting") && Posted(save.stored);
+        }
         // before the document's own checks, so that what they read of the items (stock on
         // hand) stays as read until the save ends
         const QStringList storedItems = LockItems(def, save.number, true);
@@ -224,13 +228,15 @@ QString Save(TDocument& document)
             UpdateRows(def.kind, row.without(kept), KeyCondition(def, save.number));
             for (const TLineTableDef& lines : def.lines)
                 ExecSQL(lines.deleteSQL(save.number));
-            DeleteCardRows(def, save.number, false, storedItems);
+            if (!save.extendsPosted)
+                DeleteCardRows(def, save.number, false, storedItems);
         }
         for (const TLineTableDef& lines : def.lines)
-            ExecSQL(lines.saveSQL(save.number));
+            if (document.SavesLines(lines))
+                ExecSQL(lines.saveSQL(save.number));
         document.AfterLines(save);
         if (!def.column("posting") || row.value("posting") == "1")
-            BookStock(def, save.number);
+            BookStock(def, save.number, document.StockSteps(save));
     });
     document.SetNumber(save.number);
     document.Saved(save);
@@ -247,7 +253,7 @@ void Post(const TDocumentDef& def, const QString& number)
         if (def.checkPost)
             def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
-        BookStock(def, number);
+        BookStock(def, number, def.stockSteps ? def.stockSteps(stored.row) : QString());
         if (def.afterPosting)
             def.afterPosting(stored);
     });

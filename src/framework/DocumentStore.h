@@ -19,15 +19,19 @@ namespace DocumentStore {
 
 // Save of a new or changed document:
 //   1. the document's PrepareSave (amounts, input checks), outside the transaction;
-//   2. a changed document: its header row locked, refused when it is gone, posted, or breaks
-//      a change rule of its kind (and its kind's checkChange);
+//   2. a changed document: its header row locked, refused when it is gone, posted (unless the
+//      document adds a step to a posted one: MayExtendPosted), or breaks a change rule of its
+//      kind (and its kind's checkChange);
 //   3. the document's LockAndCheck;
 //   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock;
 //   5. the header: an INSERT naming its columns, or an UPDATE of the changed document's row
 //      without its number and insert-only columns;
-//   6. a changed document: its old lines and stock-card rows deleted;
-//   7. every line table written from its working table (rows without an item left out);
-//   8. the document's AfterLines; 9. the stock-card procedure when the document is posted;
+//   6. a changed document: its old lines and (unless a step is added to a posted one) its
+//      stock-card rows deleted;
+//   7. every line table the document saves written from its working table (rows without an
+//      item left out);
+//   8. the document's AfterLines; 9. the stock-card procedure when the document is posted (with
+//      the document's StockSteps as its second argument when it books in steps);
 //   10. commit, then the document's Saved.
 // Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
 QString Save(TDocument& document);
