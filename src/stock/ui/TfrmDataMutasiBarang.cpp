@@ -11,6 +11,7 @@
 #include "util/KwFunctions.h"
 
 #include <QSqlQuery>
+#include <QToolButton>
 
 namespace {
 const int MenuMutasi = 17;
@@ -57,7 +58,11 @@ TRegisterDef TfrmDataMutasiBarang::Register()
     return def;
 }
 
-TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(Register(), parent) {}
+TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(Register(), parent)
+{
+    // A stored document is looked at through "&Ubah" once unposted: no "Lihat Detail".
+    btnOptLihat->setVisible(false);
+}
 
 QString TfrmDataMutasiBarang::LinesReportSQL(const TRegisterPeriod& period)
 {

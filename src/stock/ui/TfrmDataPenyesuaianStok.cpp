@@ -11,6 +11,7 @@
 #include "util/KwFunctions.h"
 
 #include <QSqlQuery>
+#include <QToolButton>
 
 namespace {
 const int MenuPenyesuaian = 16;
@@ -57,7 +58,11 @@ TRegisterDef TfrmDataPenyesuaianStok::Register()
     return def;
 }
 
-TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(QWidget* parent) : TfrmDataDtlOpt(Register(), parent) {}
+TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(QWidget* parent) : TfrmDataDtlOpt(Register(), parent)
+{
+    // A stored document is looked at through "&Ubah" once unposted: no "Lihat Detail".
+    btnOptLihat->setVisible(false);
+}
 
 QString TfrmDataPenyesuaianStok::LinesReportSQL(const TRegisterPeriod& period)
 {

@@ -213,9 +213,17 @@ void TfrmMutasiBarang::checkQty()
 {
     if (!isVisible())
         return;
+    // The check reads the lines again: the cursor stays on its cell.
+    const int column = dbgLines->currentIndex().column();
+    const bool focused = dbgLines->hasFocus();
     const QString message = m_doc.CheckLineQty();
-    if (message.isEmpty())
+    if (message.isEmpty()) {
+        if (column >= 0)
+            dbgLines->setCurrentIndex(dbgLines->gridModel()->index(m_doc.Lines()->recNo(), column));
+        if (focused)
+            dbgLines->setFocus();
         return;
+    }
     ShowInfo(message);
     focusQty();
 }

@@ -158,6 +158,7 @@ private slots:
             Press(Qt::Key_Down); // a new line
             ChooseInPicker("Sabun", w);
             Press(Qt::Key_F4);
+            QTest::qWait(100); // the clerk looks at the line before typing
             TKwDataset* lines = w->dbgLines->lines();
             if (lines->recordCount() != 1 || (*lines)["kodebarang"].asString() != "A1" ||
                 (*lines)["asalgudang"].asString() != "Gudang Utama" || Dec(lines, "sebelum") != Decimal(10))
@@ -320,6 +321,7 @@ private slots:
             Press(Qt::Key_Down);
             ChooseInPicker("Sabun", w);
             Press(Qt::Key_F4);
+            QTest::qWait(100); // the clerk looks at the line before typing
             TKwDataset* lines = w->dbgLines->lines();
             if (lines->recordCount() != 1 || (*lines)["kodebarang"].asString() != "A1" ||
                 Dec(lines, "qtyada") != Decimal(10))
@@ -334,11 +336,13 @@ private slots:
             if (!focus.at(w->dbgLines, "the line grid") ||
                 w->dbgLines->currentIndex().column() != w->dbgLines->columnOfField("qty"))
                 return void(focus.fail("the cursor is not back on Qty Mutasi"));
+            QTest::qWait(100);
             Type("-1");
             Press(Qt::Key_Tab);
             if (!WaitFor([&] { return messages.texts().contains(TMutasiStokDocument::MsgQtyMinus); }, 2000) ||
                 Dec(lines, "qty") != Decimal(0))
                 return void(focus.fail("-1 was not set to 0 but " + Dec(lines, "qty").toString()));
+            QTest::qWait(100);
             Type("6");
             Press(Qt::Key_Return);
             Press(Qt::Key_S, Qt::ControlModifier);
