@@ -1,6 +1,7 @@
 #include "master/ItemStore.h"
 
 #include "access/TUser.h"
+#include "db/ItemLock.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "util/KwFunctions.h"
@@ -106,6 +107,9 @@ void SetListStatements(TKwDataset& list)
 void DeleteItem(const QString& kodebarang)
 {
     KwTransaction trans;
+    // The item row first, as every save and document does: its child rows are never held
+    // while another workstation holds the item and waits for them.
+    ItemLock::Lock({kodebarang});
     for (const char* table : {"barang_stok", "barang_satuan", "barang_harga", "barang"})
         DeleteRows(table, {"kodebarang"}, true, {kodebarang});
     trans.Commit();

@@ -1,6 +1,7 @@
 #include "access/ui/TfrmLogin.h"
 
 #include "access/Login.h"
+#include "db/KwDBModule.h"
 #include "framework/ui/MenuWindow.h"
 #include "util/KwFunctions.h"
 
@@ -84,7 +85,21 @@ void TfrmLogin::showEvent(QShowEvent* event)
 
 void TfrmLogin::btnOKClick()
 {
-    if (!TLogin::Login(edtUsername->text(), edtPassword->text())) {
+    bool loggedIn = false;
+    try {
+        loggedIn = TLogin::Login(edtUsername->text(), edtPassword->text());
+    } catch (const std::exception& e) {
+        // A lost connection is reported (and restored) by the database module; the dialog
+        // stays open with the focus where the user types again.
+        ShowDBError(this, e);
+        activateWindow();
+        if (edtUsername->text().isEmpty())
+            edtUsername->setFocus();
+        else
+            edtPassword->setFocus();
+        return;
+    }
+    if (!loggedIn) {
         edtUsername->setFocus();
         ShowError("Username atau password login salah");
         return;

@@ -230,6 +230,7 @@ void TfrmData::buildLayout()
     btnCetak = actionButton(pnlButton, _Cetak, "btnCetak");
     for (QPushButton* b : {btnTambah, btnUbah, btnHapus, btnCetak})
         buttons->addWidget(b);
+    pnlButton->setMinimumWidth(qMax(330, buttons->minimumSize().width()));
     bottom->addWidget(pnlButton);
     outer->addWidget(pnlBottom);
 

@@ -150,7 +150,7 @@ TfrmDataDtl::TfrmDataDtl(QWidget* parent) : TfrmData(parent)
     btnCancel->setDefaultAction(_CancelEdit);
     detail->addWidget(pnlPostCancel);
     static_cast<QHBoxLayout*>(pnlMain->layout())->addWidget(pnlDetail);
-    pnlButton->setMinimumWidth(330);
+    pnlButton->setMinimumWidth(qMax(330, pnlButton->layout()->minimumSize().width()));
 
     connect(qryDaftar, &TKwDataset::fieldChanged, this, &TfrmDataDtl::fieldChangedElsewhere);
     ListStateChanged(qryDaftar->state());

@@ -135,7 +135,6 @@ void TfrmDataBarang::buildExtras()
             [this]() { Run([this]() { stockFilterChanged(); }); });
 
     // Import menu in the button strip.
-    pnlButton->setMinimumWidth(430);
     btnImport = new QToolButton(pnlButton);
     btnImport->setObjectName("btnImport");
     btnImport->setText("Import");
@@ -151,6 +150,7 @@ void TfrmDataBarang::buildExtras()
     connect(importGudang, &QAction::triggered, this, [this]() { runImport(ImportGudangBarangHook()); });
     btnImport->setMenu(menu);
     pnlButton->layout()->addWidget(btnImport);
+    pnlButton->setMinimumWidth(qMax(430, pnlButton->layout()->minimumSize().width()));
 }
 
 void TfrmDataBarang::AfterListOpen()

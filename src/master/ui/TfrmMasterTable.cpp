@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 QIcon MainActionIcon(const QString& action)
 {
@@ -26,7 +27,12 @@ QIcon MainActionIcon(const QString& action)
 
 TfrmMasterTable::TfrmMasterTable(QWidget* parent) : TfrmDataDtl(parent)
 {
-    m_form = new QFormLayout(pnlDtl);
+    // The fields stand at the top of the panel, one row under the other.
+    auto* panel = new QVBoxLayout(pnlDtl);
+    panel->setContentsMargins(0, 0, 0, 0);
+    m_form = new QFormLayout();
+    panel->addLayout(m_form);
+    panel->addStretch(1);
     m_form->setContentsMargins(4, 4, 4, 4);
     m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -54,7 +60,8 @@ void TfrmMasterTable::Setup(const TMasterSpec& spec)
         btnImport->setObjectName("btnImport");
         SetGlyph(btnImport, biPilihFile);
         pnlButton->layout()->addWidget(btnImport);
-        pnlButton->setMinimumWidth(413);
+        // Wide enough for every button, also in the narrower chooser windows.
+        pnlButton->setMinimumWidth(qMax(413, pnlButton->layout()->minimumSize().width()));
         connect(btnImport, &QPushButton::clicked, this, [this]() { Run([this]() { ImportExecute(); }); });
     }
 }
@@ -113,6 +120,7 @@ QToolButton* TfrmMasterTable::AddSearchButton(const QString& field, const std::f
     QFormLayout::ItemRole role;
     m_form->getWidgetPosition(control, &row, &role);
     auto* holder = new QWidget(pnlDtl);
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // beside its label
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     m_form->removeWidget(control);

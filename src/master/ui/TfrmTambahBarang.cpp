@@ -447,6 +447,7 @@ void TfrmTambahBarang::reopen(TKwDataset* ds)
 {
     CancelRow(ds);
     RefreshData(ds, ds->isActive() ? 0 : 2);
+    SetFieldFormats(ds); // prices and quantities shown the Indonesian way: "55.000"
 }
 
 // --- searches on "Umum" -------------------------------------------------------------------------------

@@ -116,7 +116,7 @@ protected:
             selectPart(k->key());
             return true;
         default:
-            return false;
+            return typedMonth(k->text(), mods);
         }
     }
 
@@ -147,6 +147,44 @@ private:
         m_edit->setCurrentSectionIndex(index);
         m_edit->setSelectedSection(m_edit->sectionAt(index));
     }
+    // A month shown by its name takes its number as well: "17081990" typed from the day gives
+    // 17 Agustus 1990. One digit waits for a second where one could follow (1 for 10 to 12, 0).
+    bool typedMonth(const QString& text, Qt::KeyboardModifiers mods)
+    {
+        const bool digit = text.size() == 1 && text.at(0).isDigit();
+        if (!digit || mods != Qt::NoModifier || m_edit->isReadOnly() ||
+            m_edit->currentSection() != QDateTimeEdit::MonthSection ||
+            !m_edit->displayFormat().contains(QLatin1String("MMM"))) {
+            m_monthDigits.clear();
+            return false;
+        }
+        m_monthDigits += text;
+        const int month = m_monthDigits.toInt();
+        if (m_monthDigits.size() == 1 && month <= 1) {
+            if (month == 1)
+                setMonth(month);
+            return true;
+        }
+        m_monthDigits.clear();
+        if (month >= 1 && month <= 12) {
+            setMonth(month);
+            const int next = m_edit->currentSectionIndex() + 1;
+            if (next < m_edit->sectionCount()) {
+                m_edit->setCurrentSectionIndex(next);
+                m_edit->setSelectedSection(m_edit->sectionAt(next));
+            }
+        }
+        return true;
+    }
+    void setMonth(int month)
+    {
+        const int index = m_edit->currentSectionIndex();
+        const QDate date = m_edit->date();
+        const int day = qMin(date.day(), QDate(date.year(), month, 1).daysInMonth());
+        m_edit->setDate(QDate(date.year(), month, day));
+        m_edit->setCurrentSectionIndex(index);
+        m_edit->setSelectedSection(m_edit->sectionAt(index));
+    }
     bool openCalendar()
     {
         if (!m_edit->calendarPopup() || m_edit->isReadOnly())
@@ -164,6 +202,7 @@ private:
         return true;
     }
     QPointer<QDateTimeEdit> m_edit;
+    QString m_monthDigits;
 };
 
 int countDigits(const QString& text)

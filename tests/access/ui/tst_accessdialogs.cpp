@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -110,6 +111,41 @@ private slots:
         QCOMPARE(password, QString());
         QCOMPARE(user, QString("DEWI"));
         QCOMPARE(TUser.IdUser, 0);
+    }
+
+    // The connection drops while logging in: the loss is reported, the dialog stays open with
+    // the focus in the password (kept), and Enter logs in over the restored connection.
+    void lostConnectionKeepsTheDialogUsable()
+    {
+        ScriptedMessages messages;
+        TUser.clear();
+        const QString id = KwDB->GetString("select connection_id()");
+        {
+            QSqlDatabase killer = QSqlDatabase::cloneDatabase(KwDB->Connection(), "killer");
+            QVERIFY(killer.open());
+            QSqlQuery(killer).exec("KILL " + id);
+        }
+        QSqlDatabase::removeDatabase("killer");
+        bool stayedOpen = false;
+        QWidget* focusAfterLoss = nullptr;
+        QLineEdit* passwordField = nullptr;
+        whenShown<TfrmLogin>([&](TfrmLogin* dlg) {
+            passwordField = dlg->edtPassword;
+            type(dlg->edtUsername, "dewi");
+            type(dlg->edtPassword, "awal");
+            QTest::keyClick(dlg->edtPassword, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            stayedOpen = dlg->isVisible();
+            focusAfterLoss = QApplication::focusWidget();
+            QTest::keyClick(focusAfterLoss, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(ShowLogin());
+        QVERIFY(stayedOpen);
+        QCOMPARE(focusAfterLoss, static_cast<QWidget*>(passwordField));
+        QCOMPARE(messages.texts(), QStringList{"Database terputus, sedang mencoba koneksi ulang"});
+        QCOMPARE(TUser.IdUser, 20);
+        TLogin::Logout();
     }
 
     void changePasswordChecks()

@@ -687,9 +687,19 @@ private slots:
         Keys(QString("{Backtab}{Home}17{Home}{Right}") + (december ? "{PgDn}" : "{PgUp}"));
         QCOMPARE(picker->date().day(), 17);
         QCOMPARE(picker->date().month(), today.month() + (december ? -1 : 1));
+        // A birth date typed as digits, the month shown by its name.
+        Keys("{Home}17081990");
+        QCOMPARE(picker->date(), QDate(1990, 8, 17));
+        Keys("{Home}3102");
+        QCOMPARE(picker->date(), QDate(1990, 2, 28));
+        Keys("{Home}011");
+        QCOMPARE(picker->date(), QDate(1990, 1, 1));
+        Keys("2{Tab}");
+        QCOMPARE(picker->date(), QDate(1990, 12, 1));
+        Keys("{Backtab}{Home}17081990");
         saveByEnter(k);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
-        QCOMPARE(scalar("select day(tgllahir) from karyawan where nik='K200'").toInt(), 17);
+        QCOMPARE(scalar("select tgllahir from karyawan where nik='K200'").toDate(), QDate(1990, 8, 17));
     }
 
     // The alamat memo: Enter moves on, Ctrl+Enter starts a second line.
