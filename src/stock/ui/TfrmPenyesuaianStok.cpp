@@ -80,6 +80,8 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent
     dbgLines = new TDocumentLineGrid(m_doc.Lines(), LineColumns(), pnlTrans);
     dbgLines->pickItem = [this](const QString& keyword) { pickLine(keyword); };
     dbgLines->SetEllipsis("asalgudang", [this] { chooseWarehouse(); });
+    // A line stays without a warehouse until its item is picked.
+    dbgLines->onNewLine = [](TKwDataset& d) { d["idgudang"].setValue(0); };
     layout->addWidget(dbgLines, 1);
     connect(dbgLines, &TDocumentLineGrid::linesChanged, this, [this] { refreshTotal(); });
     connect(m_doc.Lines(), &TKwDataset::fieldChanged, this, &TfrmPenyesuaianStok::lineTyped);
@@ -196,7 +198,14 @@ void TfrmPenyesuaianStok::pickLine(const QString& keyword)
     }
     if (ds->isEmpty())
         ds->append();
-    m_doc.FillLineFromItem(item);
+    try {
+        m_doc.FillLineFromItem(item);
+    } catch (const EKwError&) {
+        // The item is on another line in that warehouse: a line just started goes again.
+        if (ds->state() == TKwDataset::dsInsert && (*ds)["kodebarang"].asString().isEmpty())
+            ds->cancel();
+        throw;
+    }
     refreshTotal();
     // A line of an item kept in no warehouse waits for its warehouse, any other for its count.
     focusColumn((*ds)["asalgudang"].asString().isEmpty() ? "asalgudang" : "sekarang");

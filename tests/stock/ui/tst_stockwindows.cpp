@@ -7,8 +7,15 @@
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "access/HakAkses.h"
+#include "access/TUser.h"
+#include "app/ui/MenuWindows.h"
+#include "app/ui/TKwMdiArea.h"
+#include "app/ui/TfrmMenuUtama.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
+#include "db/TypeUnit.h"
+#include "framework/DocumentFile.h"
 #include "framework/ui/TDocumentLineGrid.h"
 #include "framework/ui/TKwLookupEdit.h"
 #include "printing/KwCompanyDataset.h"
@@ -22,7 +29,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QJsonDocument>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlQuery>
@@ -34,6 +43,9 @@
 using namespace KeyboardSteps;
 
 namespace {
+
+const int MenuPenyesuaian = 16;
+const int MenuMutasi = 17;
 
 // Notes the first step at which the focus is not where the clerk expects it.
 struct FocusCheck
@@ -384,6 +396,73 @@ private slots:
         Press(Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(m_fx->count("SELECT COUNT(*) FROM mutasistok"), 0);
         QCOMPARE(m_fx->count("SELECT COUNT(*) FROM mutasistok_detail"), 0);
+    }
+
+    // The menu entries open both registers; the rights of the user's level gate every door: the
+    // register (view), a new document (add), a stored one (change), posting and delete.
+    void menuEntriesAndRights()
+    {
+        ScriptedMessages messages;
+        RegisterMenuWindows();
+        Company[cpNama] = "Toko Uji"; // no program settings at login
+        TfrmMenuUtama main;
+        main.SetStartSequenceEnabled(false);
+        main.show();
+        main.SetLogin(true);
+        QApplication::setActiveWindow(&main);
+        auto opened = [&main](const QString& className) {
+            for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+                if (sub->widget() && className == sub->widget()->metaObject()->className())
+                    return true;
+            return false;
+        };
+        auto closeAll = [&main] {
+            for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+                sub->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        main.action("_PenyesuaianStok")->trigger();
+        QVERIFY(opened("TfrmDataPenyesuaianStok"));
+        main.action("_MutasiStok")->trigger();
+        QVERIFY(opened("TfrmDataMutasiBarang"));
+        closeAll();
+
+        // A posted adjustment, and a level that may only look at adjustments and transfers.
+        TStokTakingDocument doc;
+        DocumentFile::Read(
+            doc, QJsonDocument::fromJson(QString(R"({"tanggal": "%1", "idtipe": 2,
+            "idkaryawan": %2, "stoktaking_detail": [{"kodebarang": "A1", "idgudang": %3, "sekarang": 9}]})")
+                                             .arg(daysAgo(0))
+                                             .arg(KwDB->GetInt("SELECT MIN(idkaryawan) FROM karyawan"))
+                                             .arg(m_utama)
+                                             .toUtf8())
+                     .object());
+        const QString number = doc.Save();
+        const THakSet all = TUser.Akses[MenuPenyesuaian];
+        TUser.Akses[MenuPenyesuaian] = THakSet{haStatus};
+        TUser.Akses[MenuMutasi] = THakSet{haStatus};
+        QVERIFY(!ShowPenyesuaianStok(QString(), nullptr, nullptr));
+        QVERIFY(!ShowPenyesuaianStok(number, nullptr, nullptr));
+        QVERIFY(!ShowMutasiBarang(QString(), nullptr, nullptr));
+        QCOMPARE(messages.texts().count(MsgTidakBerhak), 3);
+        {
+            TfrmDataPenyesuaianStok registerWindow;
+            registerWindow.show();
+            registerWindow.MenuWindowCreated();
+            QCOMPARE(registerWindow.CurrentKey().toString(), number);
+            QVERIFY(!registerWindow._Posting->isEnabled() || !registerWindow.btnOptHapus->isEnabled());
+            registerWindow._Posting->trigger();
+            QCOMPARE(KwDB->GetInt("SELECT posting FROM stoktaking"), 1);
+        }
+        // Without the view right the menu entry opens nothing.
+        TUser.Akses[MenuMutasi] = THakSet{};
+        main.action("_MutasiStok")->trigger();
+        QVERIFY(!opened("TfrmDataMutasiBarang"));
+        TUser.Akses[MenuPenyesuaian] = all;
+        TUser.Akses[MenuMutasi] = all;
+        ExecSQL("DELETE FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number));
+        ExecSQL("DELETE FROM stoktaking_detail");
+        ExecSQL("DELETE FROM stoktaking");
     }
 };
 
