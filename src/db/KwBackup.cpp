@@ -1,45 +1,31 @@
 #include "db/KwBackup.h"
 
+#include "db/DatabaseCreator.h"
+#include "db/KwBackupDumpFilter.h"
+#include "db/KwBackupInterrupt.h"
+#include "db/KwBackupStaging.h"
+#include "db/KwBackupTool.h"
 #include "db/KwDBModule.h"
 #include "util/KwContainer.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/KwPrivateFile.h"
 
-#include <QCoreApplication>
-#include <QCursor>
+#include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <exception>
+
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 const qint64 ChunkSize = 1 << 20;
-
-QString ToolHost(const QString& host)
-{
-    const QString h = host.trimmed();
-    return h.isEmpty() || h.compare("localhost", Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1") : h;
-}
-
-QStringList ConnectionArguments(const QString& host, int port, const QString& user)
-{
-    // --no-defaults (first, as the tools demand) keeps the workstation's option files from
-    // redirecting the tools.
-    return {"--no-defaults", "--host=" + ToolHost(host), "--port=" + QString::number(port), "--user=" + user,
-            "--default-character-set=utf8mb4"};
-}
-
-QString QuotedName(const QString& name)
-{
-    return "`" + QString(name).replace("`", "``") + "`";
-}
+// How much of a dump is read before anything is touched, at most, to see whether it selects a
+// database of its own.
+const int LongestHead = 8 * 1024 * 1024;
 
 void Report(const BackupProgress& progress, const QString& step, int percent = -1)
 {
@@ -47,229 +33,186 @@ void Report(const BackupProgress& progress, const QString& step, int percent = -
         progress(step, percent);
 }
 
-// Passes a long step's byte counts on as percentages, once per change.
-KwProgress Percentages(const BackupProgress& progress, const QString& step)
-{
-    if (!progress)
-        return {};
-    auto last = std::make_shared<int>(-1);
-    return [progress, step, last](qint64 done, qint64 total) {
-        const int percent = total > 0 ? int(done * 100 / total) : 100;
-        if (percent != *last) {
-            *last = percent;
-            progress(step, percent);
-        }
-    };
-}
-
-// The wait cursor while a tool runs in a window.
-class WaitCursor
+// The dump inside the file: the member "backupdatabase.sql" of a ".kwb" container or a plain
+// ".sql" file, read piece by piece.
+class DumpSource
 {
 public:
-    WaitCursor() : m_gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    DumpSource(const QString& file, bool container)
     {
-        if (m_gui)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_gui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_gui;
-};
-
-// One run of a command-line tool with the password in its environment. An input file is
-// fed to the tool's standard input in chunks, so the share already sent is known; the
-// tool's standard output goes to a sink chunk by chunk as it arrives (or is dropped). The
-// event loop keeps running (without user input) until the tool ends.
-class ToolRun
-{
-public:
-    ToolRun(const QString& program, const QStringList& arguments, const QString& password)
-        : m_program(program)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MYSQL_PWD", password);
-        m_process.setProcessEnvironment(env);
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-    }
-
-    // Hands every piece of the tool's standard output to sink while the tool runs. A sink
-    // that throws stops the tool; Run() then raises that error.
-    void SetOutput(const std::function<void(const QByteArray&)>& sink)
-    {
-        m_sink = sink;
-        m_process.setStandardOutputFile(QString());
-        m_process.setReadChannel(QProcess::StandardOutput);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { Drain(); });
-    }
-
-    // Runs the tool; a tool that cannot start or ends with an error raises EKwError.
-    void Run(const QString& inputFile = QString(), const std::function<void(int)>& sent = {})
-    {
-        m_sent = sent;
-        if (inputFile.isEmpty()) {
-            m_process.setStandardInputFile(QProcess::nullDevice());
+        if (container) {
+            m_reader = std::make_unique<KwContainerReader>(file);
+            m_reader->findMember(BackupMemberName());
         } else {
-            m_input.setFileName(inputFile);
-            if (!m_input.open(QIODevice::ReadOnly))
-                RaiseError("File " + inputFile + " tidak dapat dibaca: " + m_input.errorString());
-            QObject::connect(&m_process, &QProcess::started, [this] { Feed(); });
-            QObject::connect(&m_process, &QProcess::bytesWritten, [this] { Feed(); });
+            m_file.setFileName(file);
+            if (!m_file.open(QIODevice::ReadOnly))
+                throw EKwError("File " + file + " tidak dapat dibaca: " + m_file.errorString());
         }
-        QEventLoop loop;
-        QObject::connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-                         &QEventLoop::quit);
-        QObject::connect(&m_process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                loop.quit();
-        });
-        WaitCursor cursor;
-        m_process.start();
-        if (m_process.state() != QProcess::NotRunning)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        Drain();
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-        if (m_process.error() == QProcess::FailedToStart)
-            RaiseError("Program " + m_program + " tidak dapat dijalankan: " + m_process.errorString());
-        const QString errors = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
-        if (m_process.exitStatus() != QProcess::NormalExit)
-            RaiseError("Program " + m_program + " berhenti tidak wajar" +
-                       (errors.isEmpty() ? QString() : ":\r\n" + errors));
-        if (m_process.exitCode() != 0)
-            RaiseError("Program " + m_program + " gagal (kode " + QString::number(m_process.exitCode()) +
-                       ")" + (errors.isEmpty() ? QString() : ":\r\n" + errors));
+    }
+
+    // The next piece in out; false once the dump has ended.
+    bool next(QByteArray& out)
+    {
+        if (m_reader) {
+            out = m_reader->read(ChunkSize);
+        } else {
+            out = m_file.read(ChunkSize);
+            if (out.isEmpty() && m_file.error() != QFileDevice::NoError)
+                throw EKwError("File " + m_file.fileName() + " tidak dapat dibaca: " + m_file.errorString());
+        }
+        return !out.isEmpty();
+    }
+
+    int percent() const
+    {
+        const qint64 total = m_reader ? m_reader->size() : m_file.size();
+        const qint64 done = m_reader ? m_reader->position() : m_file.pos();
+        return total > 0 ? int(done * 100 / total) : 100;
     }
 
 private:
-    void Drain()
-    {
-        if (!m_sink || m_failure)
-            return;
-        try {
-            while (m_process.bytesAvailable() > 0)
-                m_sink(m_process.read(ChunkSize));
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_process.kill();
-        }
-    }
-
-    // Keeps a few chunks in the pipe; closes it once the whole file is sent.
-    void Feed()
-    {
-        while (!m_closed && m_process.bytesToWrite() < 4 * ChunkSize) {
-            const QByteArray chunk = m_input.read(ChunkSize);
-            if (chunk.isEmpty()) {
-                m_closed = true;
-                m_process.closeWriteChannel();
-                break;
-            }
-            m_process.write(chunk);
-            if (m_sent && m_input.size() > 0)
-                m_sent(int(m_input.pos() * 100 / m_input.size()));
-        }
-    }
-
-    QString m_program;
-    QProcess m_process;
-    QFile m_input;
-    bool m_closed = false;
-    std::function<void(int)> m_sent;
-    std::function<void(const QByteArray&)> m_sink;
-    std::exception_ptr m_failure;
+    std::unique_ptr<KwContainerReader> m_reader;
+    QFile m_file;
 };
 
-// A private working folder inside TempDir(), removed with its content at the end.
-class WorkFolder
+// The program's connection on the server of the restore for its length, and afterwards back on
+// what it was connected to (the restored database included: the session sees its new tables).
+class ServerSession
 {
 public:
-    WorkFolder() : m_dir(QDir(TempDir()).filePath("tokora-XXXXXX"))
+    ServerSession(const QString& host, int port, const QString& user, const QString& password)
     {
-        if (!m_dir.isValid())
-            RaiseError("Folder sementara tidak dapat dibuat di " + TempDir() + ": " + m_dir.errorString());
+        if (!KwDB)
+            m_own = std::make_unique<TKwDB>();
+        m_host = KwDB->Host();
+        m_user = KwDB->User();
+        m_password = KwDB->Password();
+        m_database = KwDB->Database();
+        m_port = KwDB->Port();
+        m_wasConnected = KwDB->Connected();
+        KwDB->Reconnect(host, user, port, QString(), password);
     }
-    QString path() const { return m_dir.path(); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
+    ~ServerSession()
+    {
+        KwDB->SetHost(m_host);
+        KwDB->SetUser(m_user);
+        KwDB->SetPassword(m_password);
+        KwDB->SetDatabase(m_database);
+        KwDB->SetPort(m_port);
+        try {
+            if (m_wasConnected)
+                KwDB->Connect();
+            else
+                KwDB->Disconnect();
+        } catch (const std::exception&) {
+        }
+    }
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<TKwDB> m_own;
+    QString m_host, m_user, m_password, m_database;
+    int m_port = 0;
+    bool m_wasConnected = false;
 };
 
-// Deletes a file when the scope ends unless released.
-struct RemoveLater
+// The client stopped at a statement of the file: which one, and why, in words for the shop.
+QString ClientFailure(const QString& shownName, int code, const QString& errors)
 {
-    QString path;
-    ~RemoveLater()
-    {
-        if (!path.isEmpty())
-            QFile::remove(path);
+    static const QRegularExpression line("ERROR (?:(\\d+) \\([^)]*\\) )?at line (\\d+)[^:]*: ([^\\r\\n]*)");
+    const QRegularExpressionMatch m = line.match(errors);
+    if (!m.hasMatch())
+        return "File backup " + shownName + " tidak dapat dipulihkan: program mysql gagal (kode " +
+               QString::number(code) + ")" + (errors.isEmpty() ? QString() : ":\r\n" + errors) +
+               "\r\nDatabase tidak diubah.";
+    const int server = m.captured(1).toInt();
+    const QString where = "perintah pada baris " + m.captured(2);
+    static const QList<int> denied = {1044, 1045, 1142, 1143, 1227, 1370, 1410};
+    if (m.captured(1).isEmpty())
+        return "File backup " + shownName + " ditolak: " + where +
+               " adalah perintah klien mysql yang tidak dijalankan restore (" + m.captured(3) +
+               "). Database tidak diubah.";
+    if (denied.contains(server))
+        return "File backup " + shownName + " ditolak: " + where +
+               " menyentuh database lain atau memerlukan hak yang tidak diberikan kepada restore. Database "
+               "tidak diubah.\r\nPesan server: " +
+               m.captured(3);
+    return "File backup " + shownName + " tidak dapat dipulihkan: " + where + " ditolak server (kode " +
+           m.captured(1) + "). Database tidak diubah.\r\nPesan server: " + m.captured(3);
+}
+
+// Removes what restores of earlier versions left in the temporary folder when they were killed:
+// their working folders ("tokora-" and six characters, owned by this user, untouched for an
+// hour) and the plain copy of a dump ("backupdatabase.sql", owned by this user).
+void CleanTemporaryFolder()
+{
+    const QDir temp(TempDir());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    static const QRegularExpression workFolder("^tokora-[A-Za-z0-9]{6}$");
+    for (const QFileInfo& entry :
+         temp.entryInfoList({"tokora-*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (workFolder.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            entry.ownerId() == ::getuid() && entry.lastModified() < hourAgo)
+            QDir(entry.filePath()).removeRecursively();
     }
-};
-
-// A header line of a procedure, function, view, trigger or event names the account that
-// created it; the line is kept without that account.
-QByteArray WithoutDefiner(const QByteArray& line)
-{
-    if (!(line.startsWith("/*!") || line.startsWith("CREATE")) || !line.contains("DEFINER="))
-        return line;
-    static const QRegularExpression definer(
-        "DEFINER=(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|[^\\s@]+)@(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|[^\\s*]+)\\s*");
-    return QString::fromUtf8(line).remove(definer).toUtf8();
+    const QFileInfo copy(temp.filePath(BackupMemberName()));
+    if (copy.isFile() && !copy.isSymLink() && copy.ownerId() == ::getuid())
+        QFile::remove(copy.filePath());
 }
 
-// A dump of several databases names them itself; restored into one database it would
-// write elsewhere after the target had been emptied.
-bool SwitchesDatabase(const QByteArray& line)
+// Steps 1 to 4 of a restore: the dump checked and imported into a staging database that then
+// holds the program's whole schema. The shop's database is not touched.
+void Stage(const QString& file, bool container, const QString& host, int port, const QString& database,
+           const QString& password, const QString& user, const BackupProgress& progress,
+           std::unique_ptr<ServerSession>& session, std::unique_ptr<KwBackupStaging>& staging)
 {
-    const QByteArray head = line.left(16).toUpper();
-    return head.startsWith("USE ") || head.startsWith("USE`") || head.startsWith("CREATE DATABASE");
-}
+    Report(progress, "Memeriksa file backup...");
+    DumpSource source(file, container);
+    KwBackupDumpFilter filter(file);
+    // The start of the dump is read before anything is touched: a dump of several databases
+    // (made with --databases) shows itself there and is refused.
+    QByteArray pending;
+    bool more = true;
+    while (more && !filter.contentStarted() && pending.size() < LongestHead) {
+        QByteArray chunk;
+        more = source.next(chunk);
+        pending += more ? filter.feed(chunk) : filter.finish();
+    }
 
-// Copies the dump source to target without the creators' accounts, reading it through.
-// An empty dump, or one that stops inside a statement, raises EKwError.
-void PrepareDump(const QString& source, const QString& target, const QString& shownName,
-                 const KwProgress& progress)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        RaiseError("File " + shownName + " tidak dapat dibaca: " + in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        RaiseError("File " + target + " tidak dapat ditulis: " + out.errorString());
-    QByteArray lastLine;
-    qint64 reported = 0;
-    while (!in.atEnd()) {
-        const QByteArray line = in.readLine();
-        if (progress && in.pos() - reported >= 4 * ChunkSize) {
-            reported = in.pos();
-            progress(reported, in.size());
+    session = std::make_unique<ServerSession>(host, port, user, password);
+    KwBackupStaging::CleanLeftovers();
+    Report(progress, "Menyiapkan database sementara...");
+    staging = std::make_unique<KwBackupStaging>(database);
+
+    // The client runs in sandbox mode (no file system, no shell) under the account that reaches
+    // the staging database only.
+    Report(progress, "Memulihkan data...", 0);
+    KwBackupTool client("mysql",
+                        KwBackupTool::ConnectionArguments(host, port, staging->Account())
+                            << "--sandbox" << staging->Database(),
+                        staging->Password());
+    client.SetInput([&](QByteArray& out) {
+        if (!pending.isEmpty()) {
+            out.swap(pending);
+            return true;
         }
-        if (line.isEmpty() && in.error() != QFileDevice::NoError)
-            RaiseError("File " + shownName + " tidak dapat dibaca: " + in.errorString());
-        if (SwitchesDatabase(line))
-            RaiseError("File backup " + shownName +
-                       " membuat atau memilih database lain (USE / CREATE DATABASE); database tidak diubah.");
-        const QByteArray text = line.trimmed();
-        if (!text.isEmpty() && !text.startsWith("--") && !text.startsWith('#'))
-            lastLine = text;
-        if (out.write(WithoutDefiner(line)) < 0)
-            RaiseError("File " + target + " tidak dapat ditulis: " + out.errorString());
-    }
-    if (!out.flush())
-        RaiseError("File " + target + " tidak dapat ditulis: " + out.errorString());
-    if (lastLine.isEmpty())
-        RaiseError("File backup " + shownName + " tidak berisi data database.");
-    if (!lastLine.endsWith(';'))
-        RaiseError("File backup " + shownName + " tidak lengkap (terpotong); database tidak diubah.");
+        if (!more)
+            return false;
+        QByteArray chunk;
+        more = source.next(chunk);
+        out = more ? filter.feed(chunk) : filter.finish();
+        Report(progress, "Memulihkan data...", source.percent());
+        return true;
+    });
+    const int code = client.Run();
+    if (code != 0)
+        throw EKwError(ClientFailure(file, code, client.Errors()));
+
+    Report(progress, "Memperbarui struktur database...");
+    staging->Upgrade(file);
+    // The last moment at which a signal leaves the shop's database as it was.
+    KwBackupInterrupt::check();
 }
 
 } // namespace
@@ -277,42 +220,49 @@ void PrepareDump(const QString& source, const QString& target, const QString& sh
 bool Backup(const QString& file, const QString& host, bool compress, int port, const QString& database,
             const QString& password, const QString& user, const BackupProgress& progress)
 {
-    QStringList args = ConnectionArguments(host, port, user);
+    KwBackupInterrupt interrupt;
+    QStringList args = KwBackupTool::ConnectionArguments(host, port, user);
     args << "--routines"
          << "--quick"
          << "--single-transaction"
-         << "--skip-comments";
+         << "--skip-comments" << database;
     Report(progress, "Membuat dump database...");
+    KwBackupTool dump("mysqldump", args, password);
+    qint64 written = 0;
+    qint64 reported = 0;
+    // How far the dump is cannot be known before it ends: the step tells how much it has written.
+    auto tell = [&](qint64 size) {
+        written += size;
+        if (progress && written - reported >= 8 * ChunkSize) {
+            reported = written;
+            progress("Membuat dump database... " + QString::number(written / ChunkSize) + " MB", -1);
+        }
+    };
     if (compress) {
         // The dump is packed while mysqldump writes it; the container appears only once the
         // tool has ended well and the stream is complete.
         KwContainerWriter writer(file + ".kwb");
         writer.beginMember(BackupMemberName());
-        ToolRun run("mysqldump", args << database, password);
-        qint64 reported = 0;
-        run.SetOutput([&](const QByteArray& chunk) {
+        dump.SetOutput([&](const QByteArray& chunk) {
             writer.write(chunk);
-            if (progress && writer.memberSize() - reported >= 8 * ChunkSize) {
-                reported = writer.memberSize();
-                progress("Membuat dump database...", -1);
-            }
+            tell(chunk.size());
         });
-        run.Run();
-        if (writer.memberSize() == 0)
+        dump.RunChecked();
+        if (written == 0)
             RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
         Report(progress, "Memadatkan file backup...", 100);
         writer.commit();
     } else {
-        // Uncompressed, the dump is written beside its final name and renamed once complete.
-        const QString dump = file + ".part";
-        RemoveLater cleanup{dump};
-        args << "--result-file=" + QDir::toNativeSeparators(dump) << database;
-        ToolRun("mysqldump", args, password).Run();
-        if (QFileInfo(dump).size() == 0)
+        KwPrivateFile out(file);
+        dump.SetOutput([&](const QByteArray& chunk) {
+            if (out.write(chunk) != chunk.size())
+                RaiseError("File backup " + file + " tidak dapat ditulis: " + out.errorString());
+            tell(chunk.size());
+        });
+        dump.RunChecked();
+        if (written == 0)
             RaiseError("Program mysqldump tidak menghasilkan data untuk database " + database);
-        QFile::remove(file);
-        if (!QFile::rename(dump, file))
-            RaiseError("File backup " + file + " tidak dapat ditulis.");
+        out.commit(true);
     }
     Report(progress, "Backup selesai");
     return true;
@@ -326,47 +276,38 @@ bool Restore(const QString& file, const QString& host, int port, const QString& 
         return false;
     if (!QFileInfo(file).isFile())
         RaiseError("File " + file + " tidak ditemukan.");
+    if (database.trimmed().isEmpty())
+        RaiseError("Nama Database harus diisi");
+    if (DatabaseCreator::IsSystemDatabase(database))
+        RaiseError("Database " + database + " milik server dan tidak dapat dipulihkan dari backup.");
 
-    WorkFolder work;
-    Report(progress, "Membaca file backup...");
-    QString source = file;
-    if (suffix == "kwb") {
-        WaitCursor cursor;
-        ExtractFiles(file, work.path(), Percentages(progress, "Membuka file backup..."));
-        source = work.file(BackupMemberName());
-        if (!QFileInfo(source).isFile())
-            RaiseError("File backup " + file + " tidak berisi " + BackupMemberName() + ".");
+    KwBackupInterrupt interrupt;
+    CleanTemporaryFolder();
+    std::unique_ptr<ServerSession> session;
+    std::unique_ptr<KwBackupStaging> staging;
+    try {
+        Stage(file, suffix == "kwb", host, port, database, password, user, progress, session, staging);
+    } catch (const EKwError& e) {
+        // Nothing of the shop's database has been touched yet: the message says so.
+        if (e.message().contains("Database tidak diubah"))
+            throw;
+        throw EKwError(e.message() + (e.message().endsWith('.') ? "" : ".") + " Database tidak diubah.");
     }
-    const QString dump = work.file("restore.sql");
-    {
-        WaitCursor cursor;
-        PrepareDump(source, dump, file, Percentages(progress, "Memeriksa file backup..."));
-    }
-    if (source != file)
-        QFile::remove(source);
-
-    Report(progress, "Membuat ulang database...");
-    const QStringList args = ConnectionArguments(host, port, user);
-    ToolRun("mysql", args + QStringList{"-e", "drop database if exists " + QuotedName(database)}, password)
-        .Run();
-    ToolRun("mysql",
-            args + QStringList{"-e", "create database if not exists " + QuotedName(database) +
-                                         " character set utf8mb4"},
-            password)
-        .Run();
-    // Fed through standard input, the client stops at the first failing statement with an
-    // error status (a "source" command would go on and end with success).
-    Report(progress, "Memulihkan data...", 0);
-    ToolRun("mysql", args + QStringList{database}, password).Run(dump, [&progress](int percent) {
-        Report(progress, "Memulihkan data...", percent);
-    });
-
-    // The program's session lost its default database with the drop.
-    if (KwDB && KwDB->Database() == database && ToolHost(KwDB->Host()) == ToolHost(host) &&
-        KwDB->Port() == port && KwDB->Connected())
-        KwDB->Connect();
+    Report(progress, "Mengganti isi database...");
+    staging->Swap();
+    Report(progress, "Memasang prosedur...");
+    staging->InstallProcedures();
     Report(progress, "Restore selesai");
     return true;
+}
+
+void CleanRestoreLeftovers()
+{
+    try {
+        CleanTemporaryFolder();
+        KwBackupStaging::CleanLeftovers();
+    } catch (const std::exception&) {
+    }
 }
 
 QString BackupFileName(const QString& folder, const QString& server, int port, const QString& database,

@@ -6,6 +6,7 @@
 // prints its path; progress lines go to stderr.
 int AdminBackup(const AdminOptions& options, QTextStream& out);
 
-// tokora-admin restore FILE: replaces the database with the dump in FILE (".kwb" or ".sql");
-// the file is read through before the database is dropped. Progress lines go to stderr.
+// tokora-admin restore FILE: replaces the database with the dump in FILE (".kwb" or ".sql")
+// through a staging database (see Restore); a refused or failed restore leaves the database as
+// it was. Progress lines go to stderr.
 int AdminRestore(const AdminOptions& options, QTextStream& out);

@@ -2,18 +2,14 @@
 
 #include "util/KwContainerDeflate.h"
 #include "util/KwExceptions.h"
+#include "util/KwPrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QtEndian>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -76,74 +72,6 @@ struct Progress
             report(done, total);
     }
 };
-
-// Inflates exactly size bytes of the stream at the current position of in into out, and
-// leaves in right after the end of that stream.
-void inflateMember(QIODevice& in, quint32 size, const QString& name, QIODevice& out, Progress& progress)
-{
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        throw EKwError(QStringLiteral("Pengurai data tidak dapat disiapkan."));
-    QByteArray input(kChunk, Qt::Uninitialized);
-    QByteArray output(kChunk, Qt::Uninitialized);
-    quint64 produced = 0;
-    int result = Z_OK;
-    try {
-        while (result != Z_STREAM_END) {
-            if (z.avail_in == 0) {
-                const qint64 got = in.read(input.data(), kChunk);
-                if (got <= 0)
-                    damaged(QStringLiteral("data %1 terpotong").arg(name));
-                z.next_in = reinterpret_cast<Bytef*>(input.data());
-                z.avail_in = static_cast<uInt>(got);
-                progress.add(got);
-            }
-            z.next_out = reinterpret_cast<Bytef*>(output.data());
-            z.avail_out = static_cast<uInt>(kChunk);
-            result = inflate(&z, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                damaged(QStringLiteral("data %1 tidak dapat diuraikan (%2)")
-                            .arg(name, QString::fromLatin1(z.msg ? z.msg : "zlib")));
-            const qint64 chunk = kChunk - z.avail_out;
-            produced += static_cast<quint64>(chunk);
-            if (produced > size)
-                damaged(QStringLiteral("data %1 lebih panjang dari ukurannya").arg(name));
-            if (out.write(output.constData(), chunk) != chunk)
-                throw EKwError(
-                    QStringLiteral("File %1 tidak dapat ditulis: %2").arg(name, out.errorString()));
-        }
-    } catch (...) {
-        inflateEnd(&z);
-        throw;
-    }
-    const qint64 unused = z.avail_in;
-    inflateEnd(&z);
-    if (produced != size)
-        damaged(QStringLiteral("data %1 lebih pendek dari ukurannya").arg(name));
-    progress.done -= unused;
-    if (!in.seek(in.pos() - unused))
-        damaged(QStringLiteral("posisi sesudah %1 tidak dapat dibaca").arg(name));
-}
-
-void extractMember(QIODevice& in, const QString& folder, const QString& name, quint32 size,
-                   Progress& progress)
-{
-    const QString finalPath = QDir(folder).filePath(name);
-    QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".kwb-XXXXXX.part")));
-    if (!part.open())
-        throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(finalPath, part.errorString()));
-    inflateMember(in, size, name, part, progress);
-    if (!part.flush())
-        throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(finalPath, part.errorString()));
-    part.close();
-    // rename() replaces an existing file or link of that name itself, never what a link points to.
-    if (std::rename(QFile::encodeName(part.fileName()).constData(),
-                    QFile::encodeName(finalPath).constData()) != 0)
-        throw EKwError(QStringLiteral("File %1 tidak dapat ditulis: %2")
-                           .arg(finalPath, QString::fromLocal8Bit(std::strerror(errno))));
-    // The member keeps the temporary file's owner-only permissions: a dump holds the whole database.
-    part.setAutoRemove(false);
-}
 
 } // namespace
 
@@ -210,59 +138,190 @@ void KwContainer::extract(const QString& container, const QString& folder, const
 
 void KwContainer::extract(QIODevice& in, const QString& folder, const KwProgress& report)
 {
-    const qint64 total = in.size();
-    Progress progress{report, total};
-    quint32 count = 0;
-    if (!readUInt32(in, count))
-        damaged(QStringLiteral("file terlalu pendek"));
-    if (static_cast<qint64>(count) * kSmallestMember > total - 4)
-        damaged(QStringLiteral("jumlah isi (%1) melebihi ukuran file").arg(count));
+    KwContainerReader reader(in);
     if (!QDir().mkpath(folder))
         throw EKwError(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
-    for (quint32 i = 0; i < count; ++i) {
-        quint32 nameLength = 0;
-        if (!readUInt32(in, nameLength))
-            damaged(QStringLiteral("isi ke-%1 terpotong").arg(i + 1));
-        if (nameLength == 0)
-            damaged(QStringLiteral("isi ke-%1: nama kosong").arg(i + 1));
-        if (static_cast<qint64>(nameLength) > total - in.pos())
-            damaged(QStringLiteral("isi ke-%1: panjang nama melebihi ukuran file").arg(i + 1));
-        const QByteArray nameBytes = in.read(nameLength);
-        if (nameBytes.size() != static_cast<int>(nameLength))
-            damaged(QStringLiteral("isi ke-%1 terpotong").arg(i + 1));
-        const QString name = decodeName(nameBytes);
-        const QString problem = nameProblem(name);
-        if (!problem.isEmpty())
-            damaged(QStringLiteral("isi ke-%1: %2").arg(i + 1).arg(problem));
-        quint32 size = 0;
-        if (!readUInt32(in, size))
-            damaged(QStringLiteral("isi %1 terpotong").arg(name));
-        progress.done = in.pos();
-        extractMember(in, folder, name, size, progress);
+    while (reader.nextMember()) {
+        KwPrivateFile part(QDir(folder).filePath(reader.memberName()));
+        for (;;) {
+            const QByteArray chunk = reader.read(kChunk);
+            if (report)
+                report(reader.position(), reader.size());
+            if (chunk.isEmpty())
+                break;
+            if (part.write(chunk) != chunk.size())
+                throw EKwError(
+                    QStringLiteral("File %1 tidak dapat ditulis: %2").arg(part.target(), part.errorString()));
+        }
+        part.commit(true);
     }
 }
 
-KwContainerWriter::KwContainerWriter(const QString& target) : m_out(new QSaveFile(target))
+// ---- Reading ----
+
+KwContainerReader::KwContainerReader(const QString& container)
 {
-    if (!m_out->open(QIODevice::WriteOnly)) {
-        const QString error = m_out->errorString();
-        delete m_out;
-        throw EKwError(QStringLiteral("File %1 tidak dapat dibuat: %2").arg(target, error));
+    auto file = std::make_unique<QFile>(container);
+    if (!file->open(QIODevice::ReadOnly))
+        throw EKwError(
+            QStringLiteral("File backup %1 tidak dapat dibuka: %2").arg(container, file->errorString()));
+    m_in = file.get();
+    m_own = std::move(file);
+    open();
+}
+
+KwContainerReader::KwContainerReader(QIODevice& container) : m_in(&container)
+{
+    open();
+}
+
+KwContainerReader::~KwContainerReader()
+{
+    if (m_z) {
+        inflateEnd(m_z);
+        delete m_z;
     }
+}
+
+void KwContainerReader::refused(const QString& detail)
+{
+    throw EKwError(QStringLiteral("File backup ditolak: %1.").arg(detail));
+}
+
+void KwContainerReader::open()
+{
+    m_total = m_in->size();
+    if (!readUInt32(*m_in, m_count))
+        damaged(QStringLiteral("file terlalu pendek"));
+    if (static_cast<qint64>(m_count) * kSmallestMember > m_total - 4)
+        damaged(QStringLiteral("jumlah isi (%1) melebihi ukuran file").arg(m_count));
+    if (m_count == 0)
+        refused(QStringLiteral("tidak berisi file apa pun"));
+    if (m_count > MaxMembers)
+        refused(QStringLiteral("berisi %1 file, sedangkan backup database berisi satu file").arg(m_count));
+    m_z = new z_stream{};
+    if (inflateInit(m_z) != Z_OK) {
+        delete m_z;
+        m_z = nullptr;
+        throw EKwError(QStringLiteral("Pengurai data tidak dapat disiapkan."));
+    }
+    m_input.resize(kChunk);
+}
+
+qint64 KwContainerReader::position() const
+{
+    return m_in->pos() - (m_z ? static_cast<qint64>(m_z->avail_in) : 0);
+}
+
+bool KwContainerReader::nextMember()
+{
+    if (m_inMember)
+        skipRest();
+    if (m_index >= m_count)
+        return false;
+    const quint32 i = ++m_index;
+    quint32 nameLength = 0;
+    if (!readUInt32(*m_in, nameLength))
+        damaged(QStringLiteral("isi ke-%1 terpotong").arg(i));
+    if (nameLength == 0)
+        damaged(QStringLiteral("isi ke-%1: nama kosong").arg(i));
+    if (static_cast<qint64>(nameLength) > m_total - m_in->pos())
+        damaged(QStringLiteral("isi ke-%1: panjang nama melebihi ukuran file").arg(i));
+    const QByteArray nameBytes = m_in->read(nameLength);
+    if (nameBytes.size() != static_cast<int>(nameLength))
+        damaged(QStringLiteral("isi ke-%1 terpotong").arg(i));
+    const QString name = decodeName(nameBytes);
+    const QString problem = KwContainer::nameProblem(name);
+    if (!problem.isEmpty())
+        damaged(QStringLiteral("isi ke-%1: %2").arg(i).arg(problem));
+    quint32 size = 0;
+    if (!readUInt32(*m_in, size))
+        damaged(QStringLiteral("isi %1 terpotong").arg(name));
+    const qint64 limit = qMax(SmallLimit, MaxRatio * m_total);
+    if (size > limit)
+        refused(QStringLiteral("isi %1 akan menjadi %2 MB dari file %3 KB, lebih dari %4 kali ukuran file; "
+                               "dump database tidak pernah sepadat itu")
+                    .arg(name)
+                    .arg(size / (1024 * 1024))
+                    .arg((m_total + 1023) / 1024)
+                    .arg(MaxRatio));
+    inflateReset(m_z);
+    m_z->avail_in = 0;
+    m_name = name;
+    m_size = size;
+    m_produced = 0;
+    m_inMember = true;
+    return true;
+}
+
+void KwContainerReader::findMember(const QString& name)
+{
+    while (nextMember()) {
+        if (m_name == name)
+            return;
+    }
+    throw EKwError(QStringLiteral("File backup tidak berisi %1.").arg(name));
+}
+
+void KwContainerReader::skipRest()
+{
+    while (!read(16 * kChunk).isEmpty()) {
+    }
+}
+
+QByteArray KwContainerReader::read(qint64 max)
+{
+    if (!m_inMember || max <= 0)
+        return {};
+    QByteArray out(static_cast<int>(max), Qt::Uninitialized);
+    z_stream& z = *m_z;
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(max);
+    bool ended = false;
+    while (z.avail_out > 0 && !ended) {
+        if (z.avail_in == 0) {
+            const qint64 got = m_in->read(m_input.data(), kChunk);
+            if (got <= 0)
+                damaged(QStringLiteral("data %1 terpotong").arg(m_name));
+            z.next_in = reinterpret_cast<Bytef*>(m_input.data());
+            z.avail_in = static_cast<uInt>(got);
+        }
+        const uInt before = z.avail_out;
+        const int result = inflate(&z, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            damaged(QStringLiteral("data %1 tidak dapat diuraikan (%2)")
+                        .arg(m_name, QString::fromLatin1(z.msg ? z.msg : "zlib")));
+        m_produced += before - z.avail_out;
+        if (m_produced > m_size)
+            damaged(QStringLiteral("data %1 lebih panjang dari ukurannya").arg(m_name));
+        ended = result == Z_STREAM_END;
+    }
+    out.resize(static_cast<int>(max - z.avail_out));
+    if (ended) {
+        if (m_produced != m_size)
+            damaged(QStringLiteral("data %1 lebih pendek dari ukurannya").arg(m_name));
+        // The next member starts right after the stream, inside what was read ahead.
+        if (!m_in->seek(m_in->pos() - z.avail_in))
+            damaged(QStringLiteral("posisi sesudah %1 tidak dapat dibaca").arg(m_name));
+        z.avail_in = 0;
+        m_inMember = false;
+    }
+    return out;
+}
+
+// ---- Writing ----
+
+KwContainerWriter::KwContainerWriter(const QString& target) : m_out(std::make_unique<KwPrivateFile>(target))
+{
     writeUInt32(*m_out, 0);
 }
 
-KwContainerWriter::~KwContainerWriter()
-{
-    delete m_deflate;
-    // Not committed: QSaveFile drops what was written.
-    delete m_out;
-}
+KwContainerWriter::~KwContainerWriter() = default;
 
 void KwContainerWriter::failed() const
 {
     throw EKwError(
-        QStringLiteral("File %1 tidak dapat ditulis: %2").arg(m_out->fileName(), m_out->errorString()));
+        QStringLiteral("File %1 tidak dapat ditulis: %2").arg(m_out->target(), m_out->errorString()));
 }
 
 void KwContainerWriter::beginMember(const QString& name)
@@ -277,7 +336,7 @@ void KwContainerWriter::beginMember(const QString& name)
     m_out->write(bytes);
     m_sizePos = m_out->pos();
     writeUInt32(*m_out, 0);
-    m_deflate = new KwParallelDeflate([this](const char* data, qint64 size) {
+    m_deflate = std::make_unique<KwParallelDeflate>([this](const char* data, qint64 size) {
         if (m_out->write(data, size) != size)
             failed();
     });
@@ -291,7 +350,7 @@ void KwContainerWriter::write(const char* data, qint64 size)
         throw EKwError(QStringLiteral("Data dikemas tanpa nama isi."));
     if (m_memberSize + size > 0xFFFFFFFFLL)
         throw EKwError(
-            QStringLiteral("Data %1 terlalu besar untuk dikemas (lebih dari 4 GB).").arg(m_out->fileName()));
+            QStringLiteral("Data %1 terlalu besar untuk dikemas (lebih dari 4 GB).").arg(m_out->target()));
     m_memberSize += size;
     m_deflate->write(data, size);
 }
@@ -301,8 +360,7 @@ void KwContainerWriter::endMember()
     if (!m_deflate)
         return;
     m_deflate->finish();
-    delete m_deflate;
-    m_deflate = nullptr;
+    m_deflate.reset();
     const qint64 end = m_out->pos();
     if (!m_out->seek(m_sizePos))
         failed();
@@ -315,13 +373,12 @@ void KwContainerWriter::commit()
 {
     endMember();
     if (m_count == 0)
-        throw EKwError(QStringLiteral("File %1 tidak berisi apa pun.").arg(m_out->fileName()));
+        throw EKwError(QStringLiteral("File %1 tidak berisi apa pun.").arg(m_out->target()));
     const qint64 end = m_out->pos();
     if (!m_out->seek(0))
         failed();
     writeUInt32(*m_out, m_count);
     if (!m_out->seek(end))
         failed();
-    if (!m_out->commit())
-        failed();
+    m_out->commit(true);
 }

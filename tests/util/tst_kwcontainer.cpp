@@ -378,6 +378,20 @@ private slots:
             "File backup rusak: data rusak.sql tidak dapat diuraikan (incorrect data check).");
         bad("not zlib", uint32LE(1) + uint32LE(5) + "x.sql" + uint32LE(3) + "plain text, not compressed",
             "File backup rusak: data x.sql tidak dapat diuraikan (incorrect header check).");
+
+        // Beyond what a backup of the program holds: refused before anything is written.
+        bad("no member", uint32LE(0), "File backup ditolak: tidak berisi file apa pun.");
+        QByteArray seventeen = uint32LE(17);
+        for (int i = 0; i < 17; ++i)
+            seventeen += member("f" + QByteArray::number(i), "x");
+        bad("seventeen members", seventeen,
+            "File backup ditolak: berisi 17 file, sedangkan backup database berisi satu file.");
+        QByteArray bomb = uint32LE(1) + member("bom.sql", QByteArray(20000, '\0'));
+        bomb.replace(4 + 4 + 7, 4, uint32LE(65u * 1024 * 1024));
+        bad("expands beyond a hundred times its size", bomb,
+            "File backup ditolak: isi bom.sql akan menjadi 65 MB dari file 1 KB, lebih dari 100 kali ukuran "
+            "file; "
+            "dump database tidak pernah sepadat itu.");
     }
 
     void damagedContainer()

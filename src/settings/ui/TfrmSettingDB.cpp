@@ -457,8 +457,10 @@ void TfrmSettingDB::btnRestoreClick()
     AddStatus("Mencoba proses restore database....");
     LongStep(btnRestore, [this, file] {
         try {
-            Restore(file, edtServer->text().trimmed(), edtPort->text().toInt(), edtDatabase->text().trimmed(),
-                    edtPassword->text(), edtUsername->text(),
+            const QString host = edtServer->text().trimmed();
+            const int port = edtPort->text().toInt();
+            BuiltinServer::ensureRunningFor(host, port); // the fields may name the built-in server
+            Restore(file, host, port, edtDatabase->text().trimmed(), edtPassword->text(), edtUsername->text(),
                     [this](const QString& step, int percent) { ShowProgress(step, percent); });
         } catch (...) {
             AppendStatus("Gagal");

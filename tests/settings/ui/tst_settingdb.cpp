@@ -5,6 +5,7 @@
 #include "access/TUser.h"
 #include "db/DatabaseCreator.h"
 #include "db/KwDBModule.h"
+#include "db/SchemaUpgrade.h"
 #include "db/TypeUnit.h"
 #include "settings/DatabaseSetup.h"
 #include "settings/ui/TfrmSettingDB.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -83,6 +85,20 @@ class TestSettingDB : public QObject
         TestServer::adminExec("create database `" + name + "`");
         TestServer::adminExec("create table `" + name + "`.barang (id int primary key, nama varchar(40))");
         TestServer::adminExec("insert into `" + name + "`.barang values (1, 'Buku'), (2, 'Pensil')");
+        return name;
+    }
+
+    // A database of the program's schema, as the program leaves it after its first start, with a
+    // few items.
+    QString programDatabase()
+    {
+        const QString name = newName("dlgtoko");
+        TestServer::adminExec("create database `" + name + "`");
+        m_db->Reconnect(TestServer::host(), TestServer::user(), TestServer::port(), name,
+                        TestServer::password());
+        DatabaseCreator::Create(name);
+        SchemaUpgrade::Run();
+        ExecSQL("INSERT INTO barang (kodebarang, nama) VALUES ('A1', 'Buku'), ('A2', 'Pensil')");
         return name;
     }
 
@@ -290,7 +306,7 @@ private slots:
         TOKORA_REQUIRE_SERVER();
         ScriptedMessages messages;
         TUser.IdUser = 1;
-        const QString name = smallDatabase();
+        const QString name = programDatabase();
         QTemporaryDir folder;
         auto d = dialogFor(name);
         d->edtDirectory->setText(folder.path());
@@ -306,7 +322,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(files.first()));
         const QMap<QString, qlonglong> before = checksums(name);
-        ExecSQL("delete from barang where id = 2");
+        ExecSQL("delete from barang where kodebarang = 'A2'");
 
         // No to the question, then a cancelled chooser, then another extension: nothing happens.
         messages.queueConfirm(false);
@@ -320,13 +336,47 @@ private slots:
         QCOMPARE(d->StatusLines().size(), 2);
         QCOMPARE(KwDB->GetInt("select count(*) from barang"), 1);
 
+        // The restore shows how far it is while the client imports.
+        QList<int> shown;
+        connect(d->pbProses, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
         messages.queueConfirm(true);
         messages.queueFile(folder.filePath(files.first()));
         click(d->btnRestore);
         QCOMPARE(d->StatusLines().last(), QString("Mencoba proses restore database.... Selesai"));
         QCOMPARE(checksums(name), before);
+        QVERIFY(!shown.isEmpty());
         QVERIFY(messages.shown.first().second.startsWith(
             "Proses ini akan mengganti isi database dengan isi file backup.\r\n"));
+        QVERIFY(d->btnRestore->isEnabled());
+        QVERIFY(d->pbProses->isHidden());
+    }
+
+    // A dump of several databases chosen in the dialog: refused with the way to make a plain one,
+    // the database untouched, the button usable again.
+    void hostileRestoreFromTheDialog()
+    {
+        TOKORA_REQUIRE_SERVER();
+        ScriptedMessages messages;
+        TUser.IdUser = 1;
+        const QString name = programDatabase();
+        QTemporaryDir folder;
+        QFile file(folder.filePath("semua.sql"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `lain`;\nUSE `lain`;\nDROP TABLE IF EXISTS "
+                   "`barang`;\n");
+        file.close();
+        auto d = dialogFor(name);
+        click(d->btnTestKoneksi);
+        const QMap<QString, qlonglong> before = checksums(name);
+        messages.queueConfirm(true);
+        messages.queueFile(file.fileName());
+        click(d->btnRestore);
+        QCOMPARE(d->StatusLines().last(), QString("Mencoba proses restore database.... Gagal"));
+        QCOMPARE(messages.shown.last().first, MessageService::Warning);
+        QVERIFY2(messages.last().contains("mysqldump --databases") &&
+                     messages.last().contains("Database tidak diubah."),
+                 qPrintable(messages.last()));
+        QCOMPARE(checksums(name), before);
         QVERIFY(d->btnRestore->isEnabled());
     }
 

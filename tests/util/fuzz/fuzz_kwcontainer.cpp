@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the ".kwb" reader. Every input must either expand or raise
-// EKwError, never crash, and never leave anything but complete members in the target folder
-// (no file outside it, no partial member inside it).
+// EKwError (damaged or refused), never crash, and never leave anything but complete members in
+// the target folder (no file outside it, no partial member inside it).
 
 #include "util/KwContainer.h"
 #include "util/KwExceptions.h"
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         KwContainer::extract(buffer, p.target());
     } catch (const EKwError& e) {
-        if (!e.message().startsWith(QLatin1String("File backup rusak: ")))
+        if (!e.message().startsWith(QLatin1String("File backup rusak: ")) &&
+            !e.message().startsWith(QLatin1String("File backup ditolak: ")))
             fail("unexpected error", e.message());
     }
     const QStringList outside =
