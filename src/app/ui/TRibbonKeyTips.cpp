@@ -123,7 +123,8 @@ void TRibbonKeyTips::showButtons(int page)
         const QChar letter = LetterFor(b->text(), taken);
         taken << letter;
         m_buttonOf.insert(letter, b);
-        makeTip(letter, b->mapTo(window, QPoint(b->width() / 2, b->height() - 4)));
+        // At the lower right of the icon: the caption, on one line or two, stays readable.
+        makeTip(letter, b->mapTo(window, QPoint(b->width() / 2 + 16, 34)));
     }
     // The page's first button takes the focus: Left and Right walk the buttons from there.
     for (QAbstractButton* b : buttons)

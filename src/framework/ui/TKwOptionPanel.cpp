@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -18,6 +19,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name)
     auto* d = new QDateEdit(parent);
     d->setObjectName(name);
     d->setDisplayFormat("dd MMMM yyyy");
+    d->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia)); // "31 Desember 2026"
     d->setCalendarPopup(true);
     return d;
 }

@@ -441,7 +441,7 @@ bool TfrmData::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmData::RecordMatches(const TKwRecord& record) const
 {
-    return m_searchAll || record.searchText().contains(m_searchUpper);
+    return m_searchAll || m_finder.foundIn(record.searchText());
 }
 
 void TfrmData::ChooseNow()
@@ -466,6 +466,7 @@ void TfrmData::RunSearch()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     // While the list is re-read the rows already read are searched at once.
     if (qryDaftar->isReading())
@@ -479,6 +480,7 @@ void TfrmData::ClearSearchText()
     edtKeyword->clear();
     m_searchAll = true;
     m_searchUpper.clear();
+    m_finder = TKwTextFinder();
 }
 
 void TfrmData::RefreshExecute()
@@ -487,6 +489,7 @@ void TfrmData::RefreshExecute()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     if (qryDaftar->isReading())
         qryDaftar->applyFilter();
@@ -618,6 +621,7 @@ bool TfrmData::ExecPick(const QString& searchText)
         edtKeyword->setText(searchText);
         m_searchAll = searchText.trimmed().isEmpty();
         m_searchUpper = KwSearchUpper(searchText);
+        m_finder = TKwTextFinder(m_searchUpper);
         Run([this, &ok]() {
             RefreshData(qryDaftar, 2);
             ok = true;
@@ -634,6 +638,9 @@ bool TfrmData::ExecPick(const QString& searchText)
                 FocusFirstField();
             });
     }
+    // Every button shows, also where the chooser's own size is smaller than its strips need.
+    if (layout())
+        resize(size().expandedTo(layout()->totalMinimumSize()));
     CenterOnMainWindow(this);
     const int result = exec();
     return result == QDialog::Accepted && qryDaftar->isActive() && !qryDaftar->isEmpty();
