@@ -15,14 +15,16 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "outgoing/ui/TfrmDataKeluar.h"
 #include "outgoing/ui/TfrmDataOrderKeluar.h"
+#include "outgoing/ui/TfrmDataPenukaranBarangPembeli.h"
 #include "outgoing/ui/TfrmDataReturKeluar.h"
 #include "outgoing/ui/TfrmReturKeluar.h"
 #include "purchasing/ui/TfrmDataOrder.h"
+#include "purchasing/ui/TfrmDataPembayaranHutang.h"
+#include "purchasing/ui/TfrmDataPenukaranBarangSupplier.h"
 #include "purchasing/ui/TfrmDataReturTerima.h"
 #include "purchasing/ui/TfrmDataTerima.h"
-#include "purchasing/ui/TfrmReturTerima.h"
-#include "purchasing/ui/TfrmDataPembayaranHutang.h"
 #include "purchasing/ui/TfrmReminderHutangPiutang.h"
+#include "purchasing/ui/TfrmReturTerima.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -64,6 +66,12 @@ void RegisterMenuWindows()
                                  [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
     MenuWindows::registerCommand("_BarangKeluar",
                                  [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
+    MenuWindows::registerCommand("_PenukaranBarangPembeli", [] {
+        ShowDataPenukaranPelanggan(TMdiFrame::MainAction("_PenukaranBarangPembeli"));
+    });
+    MenuWindows::registerCommand("_PenukaranBarangSupplier", [] {
+        ShowDataPenukaranSupplier(TMdiFrame::MainAction("_PenukaranBarangSupplier"));
+    });
     // Returns, also opened by "&Retur" of the receipt and goods-out registers for their document.
     MenuWindows::registerCommand("_ReturPenerimaanBarang", [] {
         ShowDataReturTerima(TMdiFrame::MainAction("_ReturPenerimaanBarang"));

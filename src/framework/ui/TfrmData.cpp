@@ -442,7 +442,7 @@ bool TfrmData::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmData::RecordMatches(const TKwRecord& record) const
 {
-    return m_searchAll || record.searchText().contains(m_searchUpper);
+    return m_searchAll || m_finder.foundIn(record.searchText());
 }
 
 void TfrmData::ChooseNow()
@@ -467,6 +467,7 @@ void TfrmData::RunSearch()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     // While the list is re-read the rows already read are searched at once.
     if (qryDaftar->isReading())
@@ -480,6 +481,7 @@ void TfrmData::ClearSearchText()
     edtKeyword->clear();
     m_searchAll = true;
     m_searchUpper.clear();
+    m_finder = TKwTextFinder();
 }
 
 void TfrmData::RefreshExecute()
@@ -488,6 +490,7 @@ void TfrmData::RefreshExecute()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     if (qryDaftar->isReading())
         qryDaftar->applyFilter();
@@ -624,6 +627,7 @@ bool TfrmData::ExecPick(const QString& searchText)
         edtKeyword->setText(searchText);
         m_searchAll = searchText.trimmed().isEmpty();
         m_searchUpper = KwSearchUpper(searchText);
+        m_finder = TKwTextFinder(m_searchUpper);
         Run([this, &ok]() {
             RefreshData(qryDaftar, 2);
             ok = true;

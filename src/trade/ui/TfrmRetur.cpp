@@ -148,11 +148,11 @@ void TfrmRetur::chooseSource()
     const QString number = pickSource();
     if (number.isEmpty())
         return;
-    applySource(number, true);
-    focusAfter(edtSource);
+    if (applySource(number, true))
+        focusAfter(edtSource);
 }
 
-void TfrmRetur::applySource(const QString& number, bool ask)
+bool TfrmRetur::applySource(const QString& number, bool ask)
 {
     TKwDataset& lines = *m_doc.Lines();
     lines.checkBrowseMode();
@@ -160,10 +160,11 @@ void TfrmRetur::applySource(const QString& number, bool ask)
     // Lines of one document are never returned against another.
     if (ask && hasLines && number != m_doc.SourceNumber() &&
         !ShowConfirm("Tindakan ini akan menghapus detail. Yakin akan melanjutkan?"))
-        return;
+        return false; // the clerk stays on the field, nothing changed
     m_doc.ChooseSource(number);
     showHeader();
     refreshFooter();
+    return true;
 }
 
 void TfrmRetur::pickLine(const QString& keyword)

@@ -75,7 +75,8 @@ protected:
 
 private:
     void chooseSource();
-    void applySource(const QString& number, bool ask);
+    // False when the clerk keeps the lines of the document chosen before.
+    bool applySource(const QString& number, bool ask);
     void pickLine(const QString& keyword);
     void checkQuantity();
     void refreshFooter();

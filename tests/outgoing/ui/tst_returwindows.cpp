@@ -8,6 +8,8 @@
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
+#include "access/HakAkses.h"
+#include "access/TUser.h"
 #include "db/KwDataset.h"
 #include "framework/ui/TDocumentLineGrid.h"
 #include "framework/ui/TKwLookupEdit.h"
@@ -249,6 +251,83 @@ private slots:
         Press(Qt::Key_F3, Qt::ControlModifier);
         QCOMPARE(KwDB->GetInt("SELECT COUNT(*) FROM returkeluar"), 0);
         QCOMPARE(KwDB->GetInt("SELECT retur FROM keluar WHERE nonota=" + QuotedSQL(nonota)), 0);
+    }
+
+    // Another goods out chosen for a return that holds lines: asked first; kept when the clerk
+    // says no, emptied when he says yes, so no line goes back against the wrong goods out.
+    void anotherGoodsOutEmptiesTheLines()
+    {
+        const QString order = fx().saveOrder(R"([{"kodebarang": "A1", "qty": 10}])");
+        const QString first = fx().saveGoodsOut(order, R"([{"kodebarang": "A1", "qty": 4}])");
+        const QString second = fx().saveGoodsOut(order, R"([{"kodebarang": "A1", "qty": 2}])");
+
+        ScriptedMessages messages;
+        FocusCheck focus;
+        QString keptSource, keptCount, emptiedSource, emptiedCount;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* w = qobject_cast<TfrmReturKeluar*>(modal);
+            if (!w) {
+                focus.failure = "no return window";
+                return;
+            }
+            if (!focus.at(w->dtpTanggal, "Tanggal Retur"))
+                return;
+            Press(Qt::Key_Return);
+            ChooseInPicker("Sari", w);
+            Press(Qt::Key_F4);
+            Press(Qt::Key_Return); // Gudang Retur, as proposed
+            if (!focus.at(w->dbgLines, "the line grid"))
+                return;
+            Press(Qt::Key_Down);
+            ChooseInPicker("Sabun", w);
+            Press(Qt::Key_F4);
+            Type("1");
+            Press(Qt::Key_Return); // stores the line and leaves the grid
+            auto backToSource = [&] {
+                for (int i = 0; i < 12 && Focus() != w->edtSource->edit(); ++i)
+                    Press(Qt::Key_Tab);
+                return focus.at(w->edtSource->edit(), "No. Nota");
+            };
+            if (!backToSource())
+                return;
+            TKwDataset* lines = w->dbgLines->lines();
+            messages.queueConfirm(false);
+            ChooseInPicker(second, w);
+            Press(Qt::Key_F4);
+            keptSource = w->edtSource->text();
+            keptCount = QString::number(lines->recordCount());
+            if (!backToSource())
+                return;
+            messages.queueConfirm(true);
+            ChooseInPicker(second, w);
+            Press(Qt::Key_F4);
+            emptiedSource = w->edtSource->text();
+            emptiedCount = QString::number(lines->recordCount());
+        });
+        ShowReturKeluar(QString(), first, nullptr);
+        QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
+        QCOMPARE(keptSource, first);
+        QCOMPARE(keptCount, QString("1"));
+        QCOMPARE(emptiedSource, second);
+        QCOMPARE(emptiedCount, QString("0"));
+        QCOMPARE(messages.texts().count("Tindakan ini akan menghapus detail. Yakin akan melanjutkan?"), 2);
+    }
+
+    // A level that may only look at purchase returns and not at returns of goods out opens
+    // neither entry window for a new return.
+    void entryWindowsNeedTheirRights()
+    {
+        const THakSet purchase = TUser.Akses[22], goodsOut = TUser.Akses[21];
+        TUser.Akses[22] = THakSet{haStatus};
+        TUser.Akses[21] = THakSet{};
+        ScriptedMessages messages;
+        const bool opened =
+            ShowReturTerima(QString(), QString(), nullptr) || ShowReturKeluar(QString(), QString(), nullptr);
+        TUser.Akses[22] = purchase;
+        TUser.Akses[21] = goodsOut;
+        QVERIFY(!opened);
+        const QString refused = "Anda tidak diperkenankan mengakses menu ini";
+        QCOMPARE(messages.texts(), QStringList({refused, refused}));
     }
 };
 
