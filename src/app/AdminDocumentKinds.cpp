@@ -5,9 +5,11 @@
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
 #include "outgoing/PenukaranPelangganDocument.h"
+#include "outgoing/ReturKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
 #include "purchasing/PenukaranSupplierDocument.h"
+#include "purchasing/ReturTerimaDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
 #include "stock/StokTakingDocument.h"
@@ -31,6 +33,8 @@ const QList<TAdminDocumentKind>& AdminDocumentKinds()
         {"mutasistok", Make<TMutasiStokDocument>},
         {"penukaran_pelanggan", Make<TPenukaranPelangganDocument>},
         {"penukaran_supplier", Make<TPenukaranSupplierDocument>},
+        {"returterima", Make<TReturTerimaDocument>},
+        {"returkeluar", Make<TReturKeluarDocument>},
     };
     return kinds;
 }

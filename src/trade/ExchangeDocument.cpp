@@ -448,21 +448,10 @@ void TExchangeDocument::FillReplacement(const QString& kodebarang)
 
 QString TExchangeDocument::CheckReturned()
 {
-    TKwDataset& ds = *m_returned;
-    ds.checkBrowseMode();
-    if (ds.isEmpty() || ds["kodebarang"].asString().isEmpty())
-        return QString();
-    const QString nourut = ds["nourut"].asString();
-    readLimits("w.nourut=" + nourut);
-    openLines();
-    ds.locate("nourut", nourut);
-    const QVariant limit = ds["qtymaks"].value();
-    if (limit.isNull() || Decimal::fromVariant(ds["qty"].value()) <= Decimal::fromVariant(limit))
-        return QString();
-    ds.edit();
-    ds["qty"].setValue(Decimal::fromVariant(limit).toString());
-    ds.post();
-    return MsgQtyOver;
+    m_returned->checkBrowseMode();
+    const QString message = LineChanged(*m_returned);
+    m_returned->checkBrowseMode();
+    return message;
 }
 
 void TExchangeDocument::CheckReplacement()
@@ -470,12 +459,52 @@ void TExchangeDocument::CheckReplacement()
     m_replacement->checkBrowseMode();
 }
 
+QString TExchangeDocument::LineChanged(TKwDataset& ds)
+{
+    if (!ds.isActive() || ds.isEmpty() || ds["kodebarang"].asString().isEmpty())
+        return QString();
+    QString message;
+    // The limit was read when the line took its item (or the exchange was loaded); the save
+    // reads it again under the items' locks.
+    const TKwField* limitField = ds.findField("qtymaks");
+    const QVariant limit = limitField ? limitField->value() : QVariant();
+    Decimal qty = Decimal::fromVariant(ds["qty"].value());
+    if (!limit.isNull() && qty > Decimal::fromVariant(limit)) {
+        qty = Decimal::fromVariant(limit);
+        if (!ds.isEditing())
+            ds.edit();
+        ds["qty"].setValue(qty.toString());
+        message = MsgQtyOver;
+    }
+    const Decimal total = qty * Decimal::fromVariant(ds["harga"].value());
+    if (Decimal::fromVariant(ds["total"].value()) != total) {
+        if (!ds.isEditing())
+            ds.edit();
+        ds["total"].setValue(total.toString());
+    }
+    return message;
+}
+
 TExchangeDocument::Totals TExchangeDocument::ComputeTotals() const
 {
-    const QString measure = m_config.supplier ? QStringLiteral("harga*qty") : QStringLiteral("qty");
+    // Over the lines as they stand, the one being typed included.
+    auto sum = [this](const TKwDataset& ds) {
+        Decimal total;
+        if (!ds.isActive())
+            return total;
+        const int qty = ds.fieldIndex("qty"), harga = ds.fieldIndex("harga"),
+                  code = ds.fieldIndex("kodebarang");
+        for (int row = 0; row < ds.recordCount(); ++row) {
+            if (ds.valueAt(row, code).toString().isEmpty())
+                continue;
+            const Decimal q = Decimal::fromVariant(ds.valueAt(row, qty));
+            total += m_config.supplier ? q * Decimal::fromVariant(ds.valueAt(row, harga)) : q;
+        }
+        return total;
+    };
     Totals t;
-    t.bs = KwDB->GetDecimal("select COALESCE(sum(" + measure + "),0) from " + ReturnedWork);
-    t.standard = KwDB->GetDecimal("select COALESCE(sum(" + measure + "),0) from " + ReplacementWork);
+    t.bs = sum(*m_returned);
+    t.standard = sum(*m_replacement);
     t.selisih = t.bs - t.standard;
     return t;
 }

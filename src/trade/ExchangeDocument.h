@@ -100,14 +100,19 @@ public:
     // After the current returned line's quantity or price changed: the total recomputed and,
     // above its limit, the quantity cut to it (MsgQtyOver is returned then, else empty).
     QString CheckReturned();
-    // After the current replacement line changed: its total recomputed.
+    // After the current replacement line changed: stored, its total recomputed.
     void CheckReplacement();
+    // While a quantity or price of the current line of either list is being typed: its total
+    // recomputed and (a returned line) its quantity cut to its limit, without storing the line.
+    // Returns MsgQtyOver when the quantity was cut.
+    QString LineChanged(TKwDataset& lines);
 
     struct Totals
     {
         Decimal bs, standard, selisih;
     };
-    // Quantities for the customer's exchange, amounts (qty x harga) for the supplier's.
+    // Quantities for the customer's exchange, amounts (qty x harga) for the supplier's, over
+    // the lines as they stand (the one being typed included).
     Totals ComputeTotals() const;
 
     // The first required field that is empty, in the order of the save: the party,

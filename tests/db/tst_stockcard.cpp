@@ -71,6 +71,7 @@ private slots:
     void keluar_data();
     void keluar();
     void returKeluarIntoNewWarehouse();
+    void returKeluarOfAnItemOnTwoLines();
     void returTerima();
     void taking();
     void mutasi_data();
@@ -339,6 +340,24 @@ void TestStockCard::returKeluarIntoNewWarehouse()
     QCOMPARE(Card("RK0000001"), (QStringList{"A|2|1|12.0000|5000.0000|0.0000|0.0000|6|60000.0000",
                                              "B|2|1|3.0000|900.0000|0.0000|0.0000|6|2700.0000"}));
     QCOMPARE(Pairs(), (QStringList{"A@2", "B@2"}));
+}
+
+// A goods out holding A on two lines (a box and 6 pieces): the return's one line of A is
+// booked once, priced per piece from the first line.
+void TestStockCard::returKeluarOfAnItemOnTwoLines()
+{
+    testdb::Exec("INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) "
+                 "VALUES ('BK0000003', '2026-02-04', 1, 1, 0)");
+    testdb::Exec("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES "
+                 "('BK0000003', 1, 'A', 1, 2, 60000), ('BK0000003', 2, 'A', 6, 1, 5000)");
+    testdb::Exec("INSERT INTO returkeluar (noreturjual, tanggal, nonota, idgudangretur, iduser) "
+                 "VALUES ('RK0000002', '2026-02-05', 'BK0000003', 1, 1)");
+    testdb::Exec("INSERT INTO returkeluar_detail (noreturjual, kodebarang, qty, idsatuan) VALUES "
+                 "('RK0000002', 'A', 15, 1)");
+
+    Call("sp_kartu_stok_returkeluar", {"'RK0000002'"});
+
+    QCOMPARE(Card("RK0000002"), QStringList{"A|1|1|15.0000|5000.0000|0.0000|0.0000|6|75000.0000"});
 }
 
 void TestStockCard::returTerima()

@@ -11,8 +11,10 @@
 #include "framework/DocumentStore.h"
 #include "outgoing/KeluarDocument.h"
 #include "outgoing/OrderKeluarDocument.h"
+#include "outgoing/ReturKeluarDocument.h"
 #include "purchasing/OrderBeliDocument.h"
 #include "purchasing/PembayaranDocument.h"
+#include "purchasing/ReturTerimaDocument.h"
 #include "purchasing/TerimaDocument.h"
 #include "stock/MutasiStokDocument.h"
 #include "stock/StokTakingDocument.h"
@@ -54,7 +56,9 @@ class TestDocumentStore : public QObject
     std::unique_ptr<DocumentFixture> m_fx;
     int m_supplier = 0, m_gudang = 0, m_karyawan = 0, m_toko = 0;
     QStringList m_creditOrders; // settled by the payments of these tests
-    QString m_orderKeluar; // an outgoing order of A1 and A2 that goods out are issued against
+    QString m_orderKeluar;      // an outgoing order of A1 and A2 that goods out are issued against
+    QString m_terima;           // a receipt of A1 and A2 that purchase returns give back goods of
+    QString m_keluar;           // goods out of A1 and A2 that returns take goods back of
 
     // A new document of the kind with two lines of the items A1 and A2.
     QJsonObject fileOf(const QString& kind) const
@@ -91,6 +95,14 @@ class TestDocumentStore : public QObject
                 R"({"tanggal": "2026-03-02", "idgudang_asal": )" + g + R"(, "idgudang_tujuan": )" +
                 QString::number(m_toko) + R"(, "idkaryawan": )" + k +
                 R"(, "mutasistok_detail": [{"kodebarang": "A1", "qty": "2"}, {"kodebarang": "A2", "qty": 1}]})");
+        if (kind == "returterima")
+            return Json(R"({"tanggal": "2026-03-03", "nofaktur": ")" + m_terima + R"(", "idkaryawan": )" + k +
+                        R"(,
+                "returterima_detail": [{"kodebarang": "A1", "qty": "1"}, {"kodebarang": "A2", "qty": 1}]})");
+        if (kind == "returkeluar")
+            return Json(R"({"tanggal": "2026-03-03", "nonota": ")" + m_keluar + R"(", "idkaryawan": )" + k +
+                        R"(, "idgudangretur": )" + g + R"(,
+                "returkeluar_detail": [{"kodebarang": "A1", "qty": "1"}, {"kodebarang": "A2", "qty": 1}]})");
         return Json(R"({"tanggal": "2026-03-02", "idsupplier": )" + s + R"(, "idtermin": 1, "idkaryawan": )" +
                     k + R"(, "idgudang": )" + g + R"(, "terimadetail": [{"kodebarang": "A1", "qty": "2",
                     "hargabeli": "1000"}, {"kodebarang": "A2", "qty": 3, "hargabeli": 500}]})");
@@ -110,6 +122,10 @@ class TestDocumentStore : public QObject
             return std::make_unique<TStokTakingDocument>();
         if (kind == "mutasistok")
             return std::make_unique<TMutasiStokDocument>();
+        if (kind == "returterima")
+            return std::make_unique<TReturTerimaDocument>();
+        if (kind == "returkeluar")
+            return std::make_unique<TReturKeluarDocument>();
         return std::make_unique<TTerimaDocument>();
     }
 
@@ -132,13 +148,19 @@ private slots:
             m_creditOrders << order.Save();
         }
         // Stock of both items for goods out, and the order they are issued against.
-        auto receipt = make("terima");
-        DocumentFile::Read(*receipt, fileOf("terima"));
-        receipt->Save();
+        // Two receipts: one that returns give goods back of, the other stock for goods out.
+        for (int i = 0; i < 2; ++i) {
+            auto receipt = make("terima");
+            DocumentFile::Read(*receipt, fileOf("terima"));
+            m_terima = receipt->Save();
+        }
         auto order = make("orderkeluar");
         DocumentFile::Read(*order, fileOf("orderkeluar"));
         m_orderKeluar = order->Save();
         m_toko = m_fx->warehouse("Toko");
+        auto goodsOut = make("keluar");
+        DocumentFile::Read(*goodsOut, fileOf("keluar"));
+        m_keluar = goodsOut->Save();
     }
     void cleanupTestCase() { m_fx.reset(); }
 
@@ -160,6 +182,10 @@ private slots:
                                           << "PY";
         QTest::newRow("stock transfer") << "mutasistok"
                                         << "MT";
+        QTest::newRow("purchase return") << "returterima"
+                                         << "RT";
+        QTest::newRow("return of goods out") << "returkeluar"
+                                             << "RK";
     }
 
     // Saved posted with its lines and card rows; changed when unposted, keeping its number;
@@ -272,6 +298,12 @@ private slots:
         QTest::newRow("transfer without lines") << "mutasistok"
                                                 << "mutasistok_detail"
                                                 << "detail barang tidak boleh kosong";
+        QTest::newRow("purchase return without receipt") << "returterima"
+                                                         << "nofaktur"
+                                                         << "Nomor Faktur harus diisi";
+        QTest::newRow("return of goods out without lines") << "returkeluar"
+                                                           << "returkeluar_detail"
+                                                           << "detail barang tidak boleh kosong";
     }
     void refusalsWriteNothing()
     {

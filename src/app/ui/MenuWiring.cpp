@@ -15,10 +15,16 @@
 #include "master/ui/TfrmImportExcel.h"
 #include "outgoing/ui/TfrmDataKeluar.h"
 #include "outgoing/ui/TfrmDataOrderKeluar.h"
+#include "outgoing/ui/TfrmDataPenukaranBarangPembeli.h"
+#include "outgoing/ui/TfrmDataReturKeluar.h"
+#include "outgoing/ui/TfrmReturKeluar.h"
 #include "purchasing/ui/TfrmDataOrder.h"
-#include "purchasing/ui/TfrmDataTerima.h"
 #include "purchasing/ui/TfrmDataPembayaranHutang.h"
+#include "purchasing/ui/TfrmDataPenukaranBarangSupplier.h"
+#include "purchasing/ui/TfrmDataReturTerima.h"
+#include "purchasing/ui/TfrmDataTerima.h"
 #include "purchasing/ui/TfrmReminderHutangPiutang.h"
+#include "purchasing/ui/TfrmReturTerima.h"
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
@@ -60,6 +66,24 @@ void RegisterMenuWindows()
                                  [] { ShowDataOrderKeluar(TMdiFrame::MainAction("_OrderBarangKeluar")); });
     MenuWindows::registerCommand("_BarangKeluar",
                                  [] { ShowDataKeluar(TMdiFrame::MainAction("_BarangKeluar")); });
+    MenuWindows::registerCommand("_PenukaranBarangPembeli", [] {
+        ShowDataPenukaranPelanggan(TMdiFrame::MainAction("_PenukaranBarangPembeli"));
+    });
+    MenuWindows::registerCommand("_PenukaranBarangSupplier", [] {
+        ShowDataPenukaranSupplier(TMdiFrame::MainAction("_PenukaranBarangSupplier"));
+    });
+    // Returns, also opened by "&Retur" of the receipt and goods-out registers for their document.
+    MenuWindows::registerCommand("_ReturPenerimaanBarang", [] {
+        ShowDataReturTerima(TMdiFrame::MainAction("_ReturPenerimaanBarang"));
+    });
+    MenuWindows::registerCommand("_ReturBarangKeluar",
+                                 [] { ShowDataReturKeluar(TMdiFrame::MainAction("_ReturBarangKeluar")); });
+    TfrmDataTerima::ShowReturHook() = [](const QString& nofaktur, QAction* refresh) {
+        ShowReturTerima(QString(), nofaktur, refresh);
+    };
+    TfrmDataKeluar::ReturHook() = [](const QString& nonota, QAction* refresh, QWidget*) {
+        ShowReturKeluar(QString(), nonota, refresh);
+    };
     MenuWindows::registerCommand(
         "_PembayaranHutang", [] { ShowDataPembayaranHutang(TMdiFrame::MainAction("_PembayaranHutang")); });
     MenuWindows::registerCommand("_Reminder", [] { ShowReminderHutangPiutang("MenuUtama"); });

@@ -123,7 +123,8 @@ void TRibbonKeyTips::showButtons(int page)
         const QChar letter = LetterFor(b->text(), taken);
         taken << letter;
         m_buttonOf.insert(letter, b);
-        makeTip(letter, b->mapTo(window, QPoint(b->width() / 2, b->height() - 4)));
+        // At the lower right of the icon: the caption, on one line or two, stays readable.
+        makeTip(letter, b->mapTo(window, QPoint(b->width() / 2 + 16, 34)));
     }
     // The page's first button takes the focus: Left and Right walk the buttons from there.
     for (QAbstractButton* b : buttons)
@@ -169,6 +170,13 @@ bool TRibbonKeyTips::handleKey(int key, const QString& text)
 bool TRibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Alt held for a shortcut or a button's letter (Alt+U: "&Ubah") shows no letters when
+    // released: the key of the shortcut never arrives as a key press.
+    if (type == QEvent::Shortcut ||
+        (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)) {
+        m_altArmed = false;
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
         if (m_mode != Hidden && (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) &&
             watched == m_ribbon->window())

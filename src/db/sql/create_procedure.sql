@@ -185,13 +185,26 @@ BEGIN
   CALL sp_kartu_stok_mulai();
   INSERT INTO tmp_kartu_stok_baris (kodebarang, idgudang, tanggal, iduser, qty, idsatuan, harga,
                                     bagi, jenis, arah, saldo, tanda)
-    SELECT d.kodebarang, h.idgudangretur, h.tanggal, h.iduser, d.qty, d.idsatuan, kd.hargajual,
+    /* One row per return line, also when the goods out holds the item on several lines: priced
+       at the selling price of its first line, turned into the return line's unit. */
+    SELECT d.kodebarang, h.idgudangretur, h.tanggal, h.iduser, d.qty, d.idsatuan,
+           (SELECT kd.hargajual
+                   / CASE WHEN kd.idsatuan = b.idsatuan THEN 1
+                          ELSE COALESCE((SELECT MAX(s.jumlahkonv * s.jumlahasli) FROM barang_satuan s
+                                          WHERE s.kodebarang = kd.kodebarang AND s.idsatuan_konv = kd.idsatuan), 1) END
+                   * CASE WHEN d.idsatuan = b.idsatuan THEN 1
+                          ELSE COALESCE((SELECT MAX(s.jumlahkonv * s.jumlahasli) FROM barang_satuan s
+                                          WHERE s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan), 1) END
+              FROM keluardetail kd
+             WHERE kd.nonota = h.nonota AND kd.kodebarang = d.kodebarang
+             ORDER BY kd.nourut LIMIT 1),
            1, 6, 1, 0, 1
       FROM returkeluar_detail d
       JOIN returkeluar h ON h.noreturjual = d.noreturjual
-      JOIN keluardetail kd ON kd.nonota = h.nonota AND kd.kodebarang = d.kodebarang
+      JOIN barang b ON b.kodebarang = d.kodebarang
      WHERE d.noreturjual = noreturjual_in
-     ORDER BY d.kodebarang, kd.nourut;
+       AND EXISTS (SELECT 1 FROM keluardetail kd WHERE kd.nonota = h.nonota AND kd.kodebarang = d.kodebarang)
+     ORDER BY d.kodebarang;
   CALL sp_kartu_stok_tulis(noreturjual_in, 1);
 END$$
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 
 namespace {
@@ -244,6 +245,8 @@ QWidget* TDocumentLineDelegate::createEditor(QWidget* parent, const QStyleOption
     const QString field = fieldOf(index);
     if (field == "kodebarang") {
         auto* editor = new EllipsisEditor(parent, false, {});
+        // Enter after a typed code opens the picker on it: the window must not move on first.
+        TfrmBase::SetReceivesEnter(editor->edit, true);
         QObject::connect(editor->button, &QToolButton::clicked, editor,
                          [this, editor] { pickFrom(editor, editor->edit->text().trimmed()); });
         return editor;
@@ -264,6 +267,7 @@ QWidget* TDocumentLineDelegate::createEditor(QWidget* parent, const QStyleOption
         f && f->type() == TKwFieldType::Date) {
         auto* date = new QDateEdit(parent);
         date->setDisplayFormat("dd MMMM yyyy");
+        date->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
         date->setCalendarPopup(true);
         date->setFrame(false);
         return date;

@@ -131,7 +131,7 @@ TfrmDataKeluar::TfrmDataKeluar(QWidget* parent) : TfrmDataDtlOpt(Register(), par
         connect(a, &QAction::triggered, this, [this, handler] { Run(handler); });
         return a;
     };
-    _Retur = action("_Retur", "&Retur", QKeySequence(), [this] { retur(); });
+    _Retur = action("_Retur", "&Retur", QKeySequence(Qt::CTRL + Qt::Key_F7), [this] { retur(); });
     _CetakSuratJalan =
         action("_CetakSuratJalan", "Cetak Surat Jalan", QKeySequence(), [this] { suratJalan(0); });
     _LayoutSuratJalan = action("_LayoutSuratJalan", "Layout Surat Jalan",

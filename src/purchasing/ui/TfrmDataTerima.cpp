@@ -153,6 +153,8 @@ TfrmDataTerima::TfrmDataTerima(QWidget* parent) : TfrmDataDtlOpt(Register(), par
 {
     _Retur = new QAction("&Retur", this);
     _Retur->setObjectName("_Retur");
+    _Retur->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F7));
+    addAction(_Retur);
     connect(_Retur, &QAction::triggered, this, [this] { Run([this] { returExecute(); }); });
     AddOptionButton(_Retur);
     _CetakDetail = new QAction("Cetak Detail", this);

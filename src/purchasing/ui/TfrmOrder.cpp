@@ -88,7 +88,7 @@ TfrmOrder::TfrmOrder(QWidget* parent) : TfrmTransaksi(parent)
     setObjectName("frmOrder");
     setWindowTitle("Order Pembelian");
     ShowTitleOfAction(TMdiFrame::MainAction("_Order"));
-    resize(1020, 680);
+    resize(1250, 680);
     m_doc.New();
     m_mentah = std::make_unique<TKwDataset>();
     m_mentah->setSQL("select * from " + TOrderBeliDocument::RawMaterials().workingTable);

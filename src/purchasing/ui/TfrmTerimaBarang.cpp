@@ -89,7 +89,7 @@ TfrmTerimaBarang::TfrmTerimaBarang(QWidget* parent) : TfrmTransaksi(parent)
     setObjectName("frmTerimaBarang");
     setWindowTitle("Penerimaan");
     ShowTitleOfAction(TMdiFrame::MainAction("_PenerimaanBarang"));
-    resize(1020, 640);
+    resize(1320, 640);
     m_doc.New();
 
     auto* layout = new QVBoxLayout(pnlTrans);

@@ -35,7 +35,7 @@ QVector<TKwColumn> TradeLineColumns(TradeDocument doc)
     };
     return {
         col("kodebarang", "Kode", 90),
-        col("namabarang", "Nama Barang", 200, QString(), true),
+        col("namabarang", "Nama Barang", 170, QString(), true),
         col("qty", "Qty", 60),
         col("satuan", "Satuan", 70),
         col(PriceFieldName(doc), PriceCaption(doc), 90),
@@ -43,10 +43,10 @@ QVector<TKwColumn> TradeLineColumns(TradeDocument doc)
         col("disknominal", "Nominal", 80, "Diskon", true),
         col("disknilai", "Nilai", 80, "Diskon"),
         col("diskabc", "(a+b+c)", 70, "Diskon"),
-        col("diskabcnominal", "Nominal (a+b+c)", 95, "Diskon", true),
+        col("diskabcnominal", "Nominal (a+b+c)", 125, "Diskon", true),
         col("disktotal", "Total", 80, "Diskon", true),
         col("subtotal", "Subtotal", 100, QString(), true),
-        col("memo", "Memo", 120),
+        col("memo", "Memo", 100),
     };
 }
 
@@ -94,11 +94,12 @@ void TTradeLineGrid::onFieldChanged(int field)
 
 void TTradeLineGrid::ShowFields(const QStringList& fields, bool visible)
 {
-    for (const QString& f : fields) {
-        const int column = columnOfField(f);
-        if (column >= 0)
-            setColumnHidden(column, !visible);
-    }
+    // Kept in the column definitions, so that re-reading the lines (a chosen order) keeps them.
+    QVector<TKwColumn> columns = gridModel()->columns();
+    for (TKwColumn& c : columns)
+        if (fields.contains(c.fieldName, Qt::CaseInsensitive))
+            c.visible = visible;
+    setColumns(columns);
 }
 
 void TTradeLineGrid::afterStore()

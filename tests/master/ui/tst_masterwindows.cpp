@@ -27,6 +27,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -729,6 +730,13 @@ private slots:
             QCOMPARE(picker->edtKeyword->text(), QString("kilo"));
             QCOMPARE(picker->qryDaftar->recordCount(), 1);
             QCOMPARE(Focused(), static_cast<QWidget*>(picker->edtKeyword));
+            // Every button of the chooser lies inside it, Import at the right edge included.
+            for (QWidget* b : {static_cast<QWidget*>(picker->btnPilih),
+                               static_cast<QWidget*>(static_cast<TfrmMasterTable*>(picker)->btnImport)}) {
+                QVERIFY(b->isVisible());
+                const QRect shown(b->mapTo(picker, QPoint(0, 0)), b->size());
+                QVERIFY2(picker->rect().contains(shown), qPrintable(b->objectName()));
+            }
             Keys("{Down}{Enter}");
         });
         QVERIFY(CariSatuan("kilo", d));

@@ -35,6 +35,7 @@ private slots:
         m_fx = std::make_unique<DocumentFixture>("orderwin");
         const int pcs = m_fx->unit("PCS");
         m_fx->item("A1", "Sabun Mandi", pcs, "1500");
+        m_fx->item("B1", "Sikat Gigi", pcs, "800");
         m_fx->supplier("PT Maju Jaya");
         m_fx->warehouse("Gudang Utama");
         m_fx->employee("Budi Santoso");
@@ -111,8 +112,25 @@ private slots:
             Press(Qt::Key_Tab);   // stores the cell, on to Satuan
             Press(Qt::Key_Right); // Harga Beli
             Type("1.250,5");
+            Press(Qt::Key_Return, Qt::ControlModifier); // stores the line, on to a new one
+            // A typed code and Enter open the picker on that code.
+            WhenModalOpens([](QWidget*) { Press(Qt::Key_Return, Qt::ControlModifier); }, w);
+            Type("B1");
+            Press(Qt::Key_Return);
+            if (!WaitFor([lines] {
+                    return lines->recordCount() == 2 && (*lines)["kodebarang"].asString() == "B1";
+                })) {
+                failure = "a typed code did not pick its item";
+                return;
+            }
+            Press(Qt::Key_Right); // Nama Barang
+            Press(Qt::Key_Right); // Qty
+            Type("2");
+            Press(Qt::Key_Tab);   // Satuan
+            Press(Qt::Key_Right); // Harga Beli
+            Type("1.000");
             Press(Qt::Key_Return); // stores the line and leaves the grid
-            if (w->pnlSummary->lblTotal->text() != "Total : 15.006,00") {
+            if (w->pnlSummary->lblTotal->text() != "Total : 17.006,00") {
                 failure = "total shows " + w->pnlSummary->lblTotal->text();
                 return;
             }
@@ -127,10 +145,11 @@ private slots:
         QCOMPARE(messages.texts(), QStringList({"Berhasil disimpan"}));
 
         const QVariantMap order = GetRow("SELECT * FROM orderbeli");
-        QCOMPARE(Decimal::fromVariant(order.value("subtotal")), Decimal::fromString("15006"));
+        QCOMPARE(Decimal::fromVariant(order.value("subtotal")), Decimal::fromString("17006"));
         QCOMPARE(order.value("kirimke").toString(), QString("gudang"));
-        QCOMPARE(KwDB->GetString("SELECT CONCAT(kodebarang,'/',qty,'/',hargabeli) FROM orderbelidetail"),
-                 QString("A1/12.0000/1250.5000"));
+        QCOMPARE(KwDB->GetString("SELECT GROUP_CONCAT(kodebarang,'/',qty,'/',hargabeli ORDER BY nourut) FROM "
+                                 "orderbelidetail"),
+                 QString("A1/12.0000/1250.5000,B1/2.0000/1000.0000"));
         // The register was re-read and shows the posted order.
         QCOMPARE(registerWindow.qryDaftar->recordCount(), 1);
         QCOMPARE(registerWindow._Posting->text(), QString("&Unposting"));

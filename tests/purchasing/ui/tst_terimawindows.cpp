@@ -98,6 +98,12 @@ private slots:
                 failure = "the order's lines and supplier were not taken";
                 return;
             }
+            // Against an order the amounts come from the order: its price columns stay hidden.
+            if (!w->dbgLines->isColumnHidden(w->dbgLines->columnOfField("hargabeli")) ||
+                w->dbgLines->isColumnHidden(w->dbgLines->columnOfField("qtyorder"))) {
+                failure = "the price columns are shown against an order";
+                return;
+            }
             if (!expect(w->chkSuratJalan, "No. Surat Jalan"))
                 return;
             Press(Qt::Key_Return);
