@@ -187,10 +187,24 @@ int main(int argc, char** argv)
             w.edtKeyword->setText("nomor 4242");
             syncSearch << timed([&] { w.RunSearch(); });
         }
+        // The search texts alone, built on one thread from rows already read.
+        QVector<double> textsAlone;
+        {
+            const TKwRowSet rows = ReadRowSet(QSqlDatabase::database("kwdb"), sql, false);
+            for (int round = 0; round < Rounds; ++round) {
+                std::vector<QString> texts(size_t(rows.rows));
+                const TKwSearchTextWriter writer(rows.columns);
+                textsAlone << timed([&] {
+                    for (int r = 0; r < rows.rows; ++r)
+                        writer.append(texts[size_t(r)], rows.cells.data() + size_t(r) * rows.columns.size());
+                });
+            }
+        }
         const double b = median(bare);
         std::printf("Rows: %d, rounds: %d (medians)\n", Rows, Rounds);
         print("bare query (read every value)", b, b);
         print("dataset open", median(open), b);
+        print("search texts alone, one thread", median(textsAlone), b);
         print("dataset open with search texts", median(openTexts), b);
         print("dataset refresh keeping the row", median(refresh), b);
         print("list window open (rows in)", median(windowOpen), b);

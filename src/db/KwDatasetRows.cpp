@@ -12,6 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // MySQL column types (enum_field_types) as reported by the driver in QSqlField::typeID().
@@ -109,15 +113,28 @@ QVariant storedValue(TKwFieldType type, QVariant&& v)
     }
 }
 
-// Upper-cases the letters a to z from position `from` on, and nothing else.
+// Upper-cases the letters a to z from position `from` on, and nothing else. Every row's search
+// text goes through here: eight characters at a time where the processor allows.
 void upperAsciiLetters(QString& text, int from)
 {
-    QChar* c = text.data() + from;
-    QChar* const end = text.data() + text.size();
+    ushort* c = reinterpret_cast<ushort*>(text.data()) + from;
+    ushort* const end = reinterpret_cast<ushort*>(text.data()) + text.size();
+#ifdef __SSE2__
+    const __m128i a = _mm_set1_epi16('a');
+    // u - 'a' below 26, compared unsigned through the sign bit
+    const __m128i bias = _mm_set1_epi16(short(0x8000));
+    const __m128i limit = _mm_set1_epi16(short(0x8000 + 26));
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; end - c >= 8; c += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(u, a), bias);
+        const __m128i lower = _mm_cmplt_epi16(offset, limit);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c), _mm_sub_epi16(u, _mm_and_si128(lower, caseBit)));
+    }
+#endif
     for (; c != end; ++c) {
-        const ushort u = c->unicode();
-        if (u >= 'a' && u <= 'z')
-            *c = QChar(ushort(u - 32));
+        if (*c >= 'a' && *c <= 'z')
+            *c = ushort(*c - 32);
     }
 }
 
@@ -154,6 +171,9 @@ template <class T> const T& as(const QVariant& v)
 void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
 {
     const int from = out.size();
+    // Rows of one result are alike in length: room for one like the last, so that the text
+    // is not moved as it grows.
+    out.reserve(from + m_lastLength + 16);
     for (int i = 0; i < m_columns.size(); ++i) {
         const QVariant& v = row[i];
         if (!v.isNull()) {
@@ -218,6 +238,7 @@ void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
         out += QLatin1Char('|');
     }
     upperAsciiLetters(out, from);
+    m_lastLength = out.size() - from;
 }
 
 namespace {

@@ -40,7 +40,7 @@ EDatabaseError DatasetError(const QSqlError& e);
 
 // Writes rows' search texts: every value's plain text (KwPlainText) followed by "|", with the
 // letters a to z upper-cased and nothing else changed, as the list search compares. Made once
-// for many rows; usable on any thread.
+// for many rows; usable on any thread, one writer per thread.
 class TKwSearchTextWriter
 {
 public:
@@ -51,4 +51,5 @@ public:
 private:
     QVector<TKwColumnInfo> m_columns;
     TKwShortDateWriter m_dates;
+    mutable int m_lastLength = 0; // of the last row written: one writer serves one thread
 };

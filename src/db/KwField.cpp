@@ -58,7 +58,7 @@ TKwShortDateWriter::TKwShortDateWriter() : m_pattern(m_locale.dateFormat(QLocale
         while (j < m_pattern.size() && m_pattern[j] == c)
             ++j;
         const int run = j - i;
-        if ((c == 'd' || c == 'M') && run <= 2)
+        if ((c == 'd' || c == 'M') && run <= 4)
             m_tokens.append({char(c.unicode()), run, QString()});
         else if (c == 'y' && (run == 2 || run == 4))
             m_tokens.append({'y', run, QString()});
@@ -67,6 +67,15 @@ TKwShortDateWriter::TKwShortDateWriter() : m_pattern(m_locale.dateFormat(QLocale
         else
             m_tokens.append({'t', 0, m_pattern.mid(i, run)});
         i = j;
+    }
+    // Names the form asks for ("d MMM yyyy"), looked up once.
+    for (int m = 1; m <= 12; ++m) {
+        m_monthNames[0][m - 1] = m_locale.monthName(m, QLocale::ShortFormat);
+        m_monthNames[1][m - 1] = m_locale.monthName(m, QLocale::LongFormat);
+    }
+    for (int d = 1; d <= 7; ++d) {
+        m_dayNames[0][d - 1] = m_locale.dayName(d, QLocale::ShortFormat);
+        m_dayNames[1][d - 1] = m_locale.dayName(d, QLocale::LongFormat);
     }
 }
 
@@ -81,19 +90,27 @@ void TKwShortDateWriter::append(QString& out, const QDate& d) const
             out += QLatin1Char('0');
         KwAppendNumber(out, n);
     };
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day); // one calendar computation for the three parts
     for (const Token& t : m_tokens) {
         switch (t.kind) {
         case 'd':
-            number(d.day(), t.width);
+            if (t.width <= 2)
+                number(day, t.width);
+            else
+                out += m_dayNames[t.width - 3][d.dayOfWeek() - 1];
             break;
         case 'M':
-            number(d.month(), t.width);
+            if (t.width <= 2)
+                number(month, t.width);
+            else
+                out += m_monthNames[t.width - 3][month - 1];
             break;
         case 'y':
             if (t.width == 2)
-                number(d.year() % 100, 2);
+                number(year % 100, 2);
             else
-                KwAppendNumber(out, d.year());
+                KwAppendNumber(out, year);
             break;
         default:
             out += t.text;

@@ -48,14 +48,16 @@ public:
 private:
     struct Token
     {
-        char kind; // 'd' day, 'M' month, 'y' year, 't' text
+        char kind; // 'd' day, 'M' month (3 and 4: their names), 'y' year, 't' text
         int width;
         QString text;
     };
     QLocale m_locale;
     QString m_pattern;
     QVector<Token> m_tokens;
-    bool m_simple = true; // the form has only day, month, year and separators
+    QString m_monthNames[2][12]; // short, long
+    QString m_dayNames[2][7];    // short, long; Monday first
+    bool m_simple = true;        // the form has only day, month, year, their names and separators
 };
 
 // One column of a dataset: its name, kind and formats, and typed access to its value in

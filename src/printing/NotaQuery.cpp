@@ -223,21 +223,38 @@ QString returTerimaSelect()
                           "left join satuan s on s.idsatuan=rbd.idsatuan ");
 }
 
+// One row per settled order. Beside the dataset's own columns: the order's total, what it
+// still owed once this payment and the payments before it were made (sisa), and how the
+// payment was made (carabayar: one line per means, "Transfer TRF-1 Bank Kota 10/03/2026 :
+// 400.000,00").
 QString pembayaranSelect()
 {
+    const QString orderTotal =
+        QStringLiteral("coalesce(o.subtotal-o.disknominal-o.disknilai-o.diskabcnominal+o.pajaknominal,0)");
     return QStringLiteral(
-        "select p.idpembayaran, p.tanggal, p.idsupplier, sp.nama as namasupplier, sp.alamat, p.noreferensi, "
-        "p.memo as memonota, p.posting, pp.nourut, pp.tipetransaksi, pp.nofaktur, pp.saldo, pp.bayar, "
-        "pp.saldo-pp.bayar as sisa, "
-        "(select min(t.tanggal) from terima t where t.noorder=pp.nofaktur) as tanggalterima, "
-        "(select min(t.jatuhtempo) from terima t where t.noorder=pp.nofaktur) as jatuhtempo, "
-        "(select group_concat(distinct t.nonota order by t.nonota separator ', ') from terima t "
-        "where t.noorder=pp.nofaktur) as nonota, "
-        "(select sum(x.bayar) from pembayaran_penyelesaian x where x.idpembayaran=pp.idpembayaran) as "
-        "totalbayar "
-        "from pembayaran_penyelesaian pp "
-        "join pembayaran p on p.idpembayaran=pp.idpembayaran "
-        "left join supplier sp on sp.idsupplier=p.idsupplier ");
+               "select p.idpembayaran, p.tanggal, p.idsupplier, sp.nama as namasupplier, sp.alamat, "
+               "p.noreferensi, p.memo as memonota, p.posting, pp.nourut, pp.tipetransaksi, pp.nofaktur, "
+               "pp.saldo, pp.bayar, %1 as totalorder, "
+               "greatest(%1-coalesce((select sum(x.saldo) from pembayaran_penyelesaian x "
+               "join pembayaran px on px.idpembayaran=x.idpembayaran where x.nofaktur=pp.nofaktur and "
+               "(px.tanggal<p.tanggal or (px.tanggal=p.tanggal and px.idpembayaran<=p.idpembayaran))),0),0) "
+               "as sisa, "
+               "(select group_concat(concat_ws(' ', coalesce(t.metodebayar,'-'), nullif(t.nomordokumen,''), "
+               "bk.namabank, date_format(t.tgldokumen,'%d/%m/%Y'), ':', format(t.saldo,2,'id_ID')) "
+               "order by t.nourut separator '\n') from pembayaran_terbayar t left join bank bk on "
+               "bk.idbank=t.idbank where t.idpembayaran=p.idpembayaran) as carabayar, ")
+               .arg(orderTotal) +
+           QStringLiteral(
+               "(select min(t.tanggal) from terima t where t.noorder=pp.nofaktur) as tanggalterima, "
+               "(select min(t.jatuhtempo) from terima t where t.noorder=pp.nofaktur) as jatuhtempo, "
+               "(select group_concat(distinct t.nonota order by t.nonota separator ', ') from terima t "
+               "where t.noorder=pp.nofaktur) as nonota, "
+               "(select sum(x.bayar) from pembayaran_penyelesaian x where x.idpembayaran=pp.idpembayaran) as "
+               "totalbayar "
+               "from pembayaran_penyelesaian pp "
+               "join pembayaran p on p.idpembayaran=pp.idpembayaran "
+               "left join orderbeli o on o.noorder=pp.nofaktur "
+               "left join supplier sp on sp.idsupplier=p.idsupplier ");
 }
 
 // ---- Exchanges (13 with a customer, 14 with a supplier) ----

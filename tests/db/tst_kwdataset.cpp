@@ -149,6 +149,30 @@ private slots:
         QCOMPARE(KwFormat::formatNumberText(plain, pattern), expected);
     }
 
+    // The search text's dates are written without the locale's formatter, in its short form
+    // all the same: numbers, month and day names, separators.
+    void shortDatesInEveryForm_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C: d MMM yyyy") << QLocale::c();
+        QTest::newRow("Indonesian") << QLocale(QLocale::Indonesian, QLocale::Indonesia);
+        QTest::newRow("English, US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void shortDatesInEveryForm()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const TKwShortDateWriter writer;
+        for (const QDate& d : {QDate(2026, 1, 5), QDate(2026, 12, 31), QDate(1999, 9, 9)}) {
+            QString out = "|";
+            writer.append(out, d);
+            QCOMPARE(out, "|" + locale.toString(d, QLocale::ShortFormat));
+        }
+        QLocale::setDefault(before);
+    }
+
     void generatedStatementsAddChangeDelete()
     {
         auto ds = OpenQuery("select * from satuan");

@@ -61,14 +61,15 @@ private slots:
         ExecSQL("CREATE TABLE satuan (idsatuan INT AUTO_INCREMENT PRIMARY KEY, kode VARCHAR(10) NOT NULL,"
                 " satuan VARCHAR(50), harga DECIMAL(19,4))");
         ExecSQL("INSERT INTO satuan (kode, satuan, harga) VALUES ('BOX', 'Kotak', 1250.5000),"
-                " ('KG', 'kilogram é', NULL), ('PCS', 'Pieces', 0.0000)");
+                " ('KG', 'kilogram é `az{ÿ@[', NULL), ('PCS', 'Pieces', 0.0000)");
     }
 
     void searchTextsAreReadAndFollowSavedRows()
     {
         auto ds = openSatuan();
         QCOMPARE(searchTextOf(*ds, 0), QString("1|BOX|KOTAK|1250.5|"));
-        QCOMPARE(searchTextOf(*ds, 1), QString("2|KG|KILOGRAM é||")); // only a to z change
+        // only a to z change, also next to them ('`' and '{' lie either side of a to z)
+        QCOMPARE(searchTextOf(*ds, 1), QString("2|KG|KILOGRAM é `AZ{ÿ@[||"));
         ds->setRecNo(2);
         ds->edit();
         ds->fieldByName("satuan")->setValue("Buah");
@@ -170,7 +171,7 @@ private slots:
         QVERIFY(readEnds(ds));
         QCOMPARE(ds.valueAt(0, 0).toString(), QString("utf8mb4"));
         QCOMPARE(ds.valueAt(0, 1).toString(), QString("READ-COMMITTED"));
-        QCOMPARE(ds.valueAt(0, 2).toString(), QString("kilogram é"));
+        QCOMPARE(ds.valueAt(0, 2).toString(), QString("kilogram é `az{ÿ@["));
         // A setting changed and a database chosen later on the program's connection are
         // followed too.
         const QString other = TestServer::createDatabase("dsreaderuse");

@@ -128,7 +128,13 @@ inline QString create()
         "insert into returterima_detail values ('RT0000001','B001',2,2,'apek')",
         "insert into pembayaran (idpembayaran,tanggal,idsupplier,noreferensi) values "
         "('PH0000001','2026-03-10',1,'TRF-778')",
-        "insert into pembayaran_penyelesaian values ('PH0000001',1,'Invoice','BO0000001',1810000,1000000)",
+        "insert into pembayaran_penyelesaian values ('PH0000001',1,'Invoice','BO0000001',400000,400000)",
+        "insert into pembayaran_terbayar (idpembayaran,nourut,saldo,metodebayar,nomordokumen,tgldokumen) "
+        "values "
+        "('PH0000001',1,150000,'Cash',NULL,NULL),('PH0000001',2,250000,'Transfer','TRF-778','2026-03-10')",
+        // a later payment of the same order leaves the first one's figures as they were
+        "insert into pembayaran (idpembayaran,tanggal,idsupplier) values ('PH0000002','2026-03-20',1)",
+        "insert into pembayaran_penyelesaian values ('PH0000002',1,'Invoice','BO0000001',100000,100000)",
         "insert into penukaran_pelanggan (nopenukaranpelanggan,nopenjualan,idpelanggan,pengembalian,"
         "tglpengembalian,penukaran,tglpenukaran,idgudangstandart,idgudangbs,catatan,idkaryawan) values "
         "('PP0000001','BK0000001',2,1,'2026-03-08',1,'2026-03-09',1,2,'Kemasan sobek',2)",

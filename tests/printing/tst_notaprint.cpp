@@ -88,7 +88,10 @@ private slots:
         QTest::newRow("7 delivery note")
             << 7 << "BK0000001" << QStringList{"SURAT JALAN", "Minyak Goreng 2L"};
         QTest::newRow("8 payment") << 8 << "PH0000001"
-                                   << QStringList{"PEMBAYARAN HUTANG", "BO0000001", "1.000.000", "810.000"};
+                                   << QStringList{
+                                          "PEMBAYARAN HUTANG", "BO0000001",
+                                          "650.000",           "400.000",
+                                          "250.000",           "Transfer TRF-778 10/03/2026 : 250.000,00"};
         QTest::newRow("9 purchase order")
             << 9 << "BO0000001" << QStringList{"ORDER PEMBELIAN", "Budi Santoso", "Sari Dewi", "Joko Widodo"};
         QTest::newRow("10 outgoing order")
@@ -142,6 +145,12 @@ private slots:
         QCOMPARE(t->rowCount(), 1); // two receipts of the order
         QCOMPARE(t->value(0, "nonota").toString(), QString("001/RI-PM/III/2026, 002/RI-PM/III/2026"));
         QCOMPARE(t->value(0, "tanggalterima").toDate(), QDate(2026, 3, 1));
+        // the order's total and what it still owed after this payment, not after later ones
+        QCOMPARE(t->value(0, "totalorder").toDouble(), 650000.0);
+        QCOMPARE(t->value(0, "sisa").toDouble(), 250000.0);
+        QCOMPARE(NotaQuery::open(8, "PH0000002")->value(0, "sisa").toDouble(), 150000.0);
+        QCOMPARE(t->value(0, "carabayar").toString(),
+                 QString("Cash : 150.000,00\nTransfer TRF-778 10/03/2026 : 250.000,00"));
     }
 
     void exchangeGivesReturnedAndReplacementLines()

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 
 namespace {
@@ -266,6 +267,7 @@ QWidget* TDocumentLineDelegate::createEditor(QWidget* parent, const QStyleOption
         f && f->type() == TKwFieldType::Date) {
         auto* date = new QDateEdit(parent);
         date->setDisplayFormat("dd MMMM yyyy");
+        date->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
         date->setCalendarPopup(true);
         date->setFrame(false);
         return date;

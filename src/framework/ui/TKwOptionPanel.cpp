@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name)
     auto* d = new QDateEdit(parent);
     d->setObjectName(name);
     d->setDisplayFormat("dd MMMM yyyy");
+    d->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia)); // "31 Desember 2026"
     d->setCalendarPopup(true);
     return d;
 }

@@ -10,6 +10,7 @@
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -441,7 +442,7 @@ bool TfrmData::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmData::RecordMatches(const TKwRecord& record) const
 {
-    return m_searchAll || record.searchText().contains(m_searchUpper);
+    return m_searchAll || m_finder.foundIn(record.searchText());
 }
 
 void TfrmData::ChooseNow()
@@ -466,6 +467,7 @@ void TfrmData::RunSearch()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     // While the list is re-read the rows already read are searched at once.
     if (qryDaftar->isReading())
@@ -479,6 +481,7 @@ void TfrmData::ClearSearchText()
     edtKeyword->clear();
     m_searchAll = true;
     m_searchUpper.clear();
+    m_finder = TKwTextFinder();
 }
 
 void TfrmData::RefreshExecute()
@@ -487,6 +490,7 @@ void TfrmData::RefreshExecute()
     const QString text = edtKeyword->text();
     m_searchAll = text.trimmed().isEmpty();
     m_searchUpper = KwSearchUpper(text);
+    m_finder = TKwTextFinder(m_searchUpper);
     ReadList(0);
     if (qryDaftar->isReading())
         qryDaftar->applyFilter();
@@ -536,8 +540,12 @@ void TfrmData::CetakExecute()
         throw EKwError("Laporan belum tersedia");
     m_dataStack->setCurrentWidget(pnlMain);
     FReport->Preview();
-    if (FReport->IsShowing())
+    if (FReport->IsShowing()) {
         m_dataStack->setCurrentWidget(m_previewHost);
+        // The pages take the keys (scrolling; Esc closes them and goes back to the list).
+        if (auto* pages = m_previewHost->findChild<QAbstractScrollArea*>())
+            pages->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmData::LayoutExecute()
@@ -600,6 +608,7 @@ void TfrmData::btnCloseClick()
     if (FReport && FReport->IsShowing()) {
         FReport->ClosePreview();
         m_dataStack->setCurrentWidget(pnlMain);
+        dbgDaftar->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (m_pickMode && isModal()) {
@@ -618,6 +627,7 @@ bool TfrmData::ExecPick(const QString& searchText)
         edtKeyword->setText(searchText);
         m_searchAll = searchText.trimmed().isEmpty();
         m_searchUpper = KwSearchUpper(searchText);
+        m_finder = TKwTextFinder(m_searchUpper);
         Run([this, &ok]() {
             RefreshData(qryDaftar, 2);
             ok = true;

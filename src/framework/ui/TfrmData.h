@@ -5,6 +5,7 @@
 #include "framework/ui/KwGridFooter.h"
 #include "framework/ui/KwListReport.h"
 #include "framework/ui/TfrmBase.h"
+#include "util/KwTextFinder.h"
 
 #include <QAction>
 #include <QTimer>
@@ -165,6 +166,7 @@ private:
     QWidget* m_previewHost = nullptr;
     QStringList m_knownFields;
     QString m_searchUpper;
+    TKwTextFinder m_finder; // finds m_searchUpper in the rows' search texts
     bool m_searchAll = true;
     bool m_pickMode = false;
     bool m_searchPending = false;

@@ -57,33 +57,35 @@ void TKwReportPreview::buildToolBar()
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPreview"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Ctrl+P: the window around the preview may have its own Ctrl+P (its Pratinjau); inside
+    // the preview the key prints (see event()), so the button only names it.
     QAction* printAction =
         bar->addAction(QStringLiteral("Cetak..."), this, [this] { guarded([this] { print(true); }); });
     printAction->setObjectName(QStringLiteral("actCetak"));
-    printAction->setShortcut(QKeySequence::Print);
+    printAction->setToolTip(QStringLiteral("Cetak (Ctrl+P)"));
     QAction* directAction =
         bar->addAction(QStringLiteral("Cetak Langsung"), this, [this] { guarded([this] { print(false); }); });
     directAction->setObjectName(QStringLiteral("actCetakLangsung"));
 
     auto* exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
-    exportMenu->addAction(QStringLiteral("PDF..."), this, [this] {
+    exportMenu->addAction(QStringLiteral("&PDF..."), this, [this] {
         askAndExport(QStringLiteral("Simpan sebagai PDF"), QStringLiteral("PDF (*.pdf)"),
                      QStringLiteral("pdf"), [this](const QString& f) { exportPdf(f); });
     });
-    exportMenu->addAction(QStringLiteral("Gambar PNG..."), this, [this] {
+    exportMenu->addAction(QStringLiteral("Gambar P&NG..."), this, [this] {
         askAndExport(QStringLiteral("Simpan sebagai gambar PNG"), QStringLiteral("PNG (*.png)"),
                      QStringLiteral("png"), [this](const QString& f) { exportImages(f, "PNG"); });
     });
-    exportMenu->addAction(QStringLiteral("Gambar JPEG..."), this, [this] {
+    exportMenu->addAction(QStringLiteral("Gambar &JPEG..."), this, [this] {
         askAndExport(QStringLiteral("Simpan sebagai gambar JPEG"), QStringLiteral("JPEG (*.jpg)"),
                      QStringLiteral("jpg"), [this](const QString& f) { exportImages(f, "JPG"); });
     });
-    exportMenu->addAction(QStringLiteral("CSV..."), this, [this] {
+    exportMenu->addAction(QStringLiteral("&CSV..."), this, [this] {
         askAndExport(QStringLiteral("Simpan sebagai CSV"), QStringLiteral("CSV (*.csv)"),
                      QStringLiteral("csv"), [this](const QString& f) { exportCsv(f); });
     });
-    exportMenu->addAction(QStringLiteral("Excel (XLSX)..."), this, [this] {
+    exportMenu->addAction(QStringLiteral("E&xcel (XLSX)..."), this, [this] {
         askAndExport(QStringLiteral("Simpan sebagai Excel"), QStringLiteral("Excel (*.xlsx)"),
                      QStringLiteral("xlsx"), [this](const QString& f) { exportXlsx(f); });
     });
@@ -92,7 +94,9 @@ void TKwReportPreview::buildToolBar()
     exportButton->setText(QStringLiteral("Ekspor"));
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setToolTip(QStringLiteral("Ekspor ke file (Alt+E)"));
     bar->addWidget(exportButton);
+    m_exportButton = exportButton;
     bar->addSeparator();
 
     bar->addAction(QStringLiteral("|<"), this, [this] {
@@ -198,8 +202,32 @@ void TKwReportPreview::print(bool askPrinter)
     m_renderer->toPrinter(*m_document, printer);
 }
 
+bool TKwReportPreview::event(QEvent* event)
+{
+    // The preview's own keys win over shortcuts of the window around it.
+    if (event->type() == QEvent::ShortcutOverride && ownKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TKwReportPreview::ownKey(QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Print) ||
+           (event->key() == Qt::Key_E && event->modifiers() == Qt::AltModifier);
+}
+
 void TKwReportPreview::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Print)) {
+        guarded([this] { print(true); });
+        return;
+    }
+    if (event->key() == Qt::Key_E && event->modifiers() == Qt::AltModifier) {
+        m_exportButton->showMenu();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (m_embedded) {
             event->ignore(); // the window closes its preview

@@ -9,6 +9,8 @@
 class KReportView;
 class QLabel;
 class QAction;
+class QKeyEvent;
+class QToolButton;
 
 // The print preview of a report: its pages with a toolbar to print (with or without the
 // print dialog), to export (PDF, PNG, JPEG, CSV, Excel) and to leaf through the pages.
@@ -42,6 +44,8 @@ signals:
     void closeRequested();
 
 protected:
+    // Inside the preview Ctrl+P prints (after the print dialog) and Alt+E opens the export menu.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -50,11 +54,13 @@ private:
                       const std::function<void(const QString&)>& write);
     void updatePageLabel();
     void guarded(const std::function<void()>& action);
+    static bool ownKey(QKeyEvent* event);
 
     std::unique_ptr<TKwReportRenderer> m_renderer;
     std::unique_ptr<TKwReportDocument> m_document;
     KReportView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
     QAction* m_closeAction = nullptr;
+    QToolButton* m_exportButton = nullptr;
     bool m_embedded = false;
 };

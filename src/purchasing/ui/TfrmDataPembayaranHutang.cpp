@@ -48,6 +48,9 @@ TRegisterDef TfrmDataPembayaranHutang::Register()
     def.insertCaption = "PEMBAYARAN";
     def.onNew = [](TfrmDataDtlOpt* w) { ShowPembayaranHutang(QString(), w->_Filter, w); };
     def.onEdit = [](TfrmDataDtlOpt* w) { ShowPembayaranHutang(w->CurrentKey().toString(), w->_Filter, w); };
+    def.onLihat = [](TfrmDataDtlOpt* w) {
+        ShowPembayaranHutang(w->CurrentKey().toString(), nullptr, w, true);
+    };
     return def;
 }
 

@@ -335,10 +335,21 @@ void TfrmPembayaranHutangDetail::btnBatalClick()
         reject();
 }
 
-bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* opener)
+void TfrmPembayaranHutangDetail::SetReadOnly()
+{
+    SetViewOnly(true);
+    btnSimpan->setVisible(false);
+    btnBatal->setText("Tutup");
+    for (QGroupBox* group : pnlTrans->findChildren<QGroupBox*>())
+        group->setEnabled(false);
+    chkCetakNota->setVisible(false);
+}
+
+bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
     Q_UNUSED(opener);
-    if (!CekHakAkses(MenuPembayaran, THakSet{number.isEmpty() ? haTambah : haUbah})) {
+    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
+    if (!CekHakAkses(MenuPembayaran, THakSet{right})) {
         ShowTidakBerhak();
         return false;
     }
@@ -352,6 +363,8 @@ bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* open
         ShowDBError(&window, e);
         return false;
     }
+    if (viewOnly)
+        window.SetReadOnly();
     window.dtpTanggal->setFocus();
     window.SetRegisterRefresh(refresh);
     return window.exec() == QDialog::Accepted;

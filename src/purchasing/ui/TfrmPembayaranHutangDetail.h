@@ -26,6 +26,9 @@ public:
     // A new payment dated today (server date), or a stored one.
     void NewPayment();
     void LoadPayment(const QString& number);
+    // Only to look at (a posted payment from the register's "Lihat Detail"): nothing can be
+    // typed or picked, "Simpan" is gone and "Batal" reads "Tutup".
+    void SetReadOnly();
 
     QDateEdit* dtpTanggal = nullptr;
     TKwLookupEdit* edtSupplier = nullptr;
@@ -61,9 +64,9 @@ private:
 };
 
 // Opens the payment window modally: a new payment (empty number, the add right on menu entry
-// 23) or a stored one (the change right). After a save the register's refresh action is
-// triggered. Returns whether it saved.
-bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* opener);
+// 23), a stored one (the change right), or a stored one only to look at (viewOnly, the view
+// right). After a save the register's refresh action is triggered. Returns whether it saved.
+bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly = false);
 
 // The order picker of a payment: the supplier's orders on credit with what each still owes.
 bool CariOrderHutang(const QString& keyword, const QVariant& idsupplier, TDataOrder& data);

@@ -39,10 +39,11 @@ TKwDBGrid* Grid(QWidget* parent, TKwDataset* ds, const QString& name, const QVec
 QVector<TKwColumn> Columns(const QString& number, const QString& numberCaption, const QString& partner,
                            const QString& partnerCaption, const QString& totalCaption)
 {
-    return {{number, numberCaption, 130},       {partner, partnerCaption, 200},
-            {"tanggal", "Tgl Transaksi", 95},   {"jatuhtempo", "Jatuh Tempo", 95},
-            {"total", totalCaption, 120},       {"terbayar", "Terbayar", 120},
-            {"sisaHutang", "Sisa Hutang", 120}, {"bataswaktu", "Batas Waktu (hari)", 80}};
+    // Two-line titles keep every column in sight in the window opened at login.
+    return {{number, numberCaption, 110},       {partner, partnerCaption, 180},
+            {"tanggal", "Tgl\nTransaksi", 85},  {"jatuhtempo", "Jatuh\nTempo", 85},
+            {"total", totalCaption, 115},       {"terbayar", "Terbayar", 110},
+            {"sisaHutang", "Sisa Hutang", 115}, {"bataswaktu", "Batas Waktu\n(hari)", 85}};
 }
 
 } // namespace
@@ -99,13 +100,13 @@ TfrmReminderHutangPiutang::TfrmReminderHutangPiutang(QWidget* parent) : TfrmBase
     pnlHutang = new TKwRollOut(">> Hutang", clientArea());
     pnlHutang->setObjectName("pnlHutang");
     dbgHutang = Grid(pnlHutang->Content(), qryHutang, "dbgHutang",
-                     Columns("nofaktur", "No.Pembelian", "namasupplier", "Supplier", "Total Pembelian"));
+                     Columns("nofaktur", "No.Pembelian", "namasupplier", "Supplier", "Total\nPembelian"));
     pnlHutang->ContentLayout()->addWidget(dbgHutang);
     layout->addWidget(pnlHutang, 1);
     pnlPiutang = new TKwRollOut(">> Piutang", clientArea());
     pnlPiutang->setObjectName("pnlPiutang");
     dbgPiutang = Grid(pnlPiutang->Content(), qryPiutang, "dbgPiutang",
-                      Columns("nonota", "No.Penjualan", "namapelanggan", "Pelanggan", "Total Penjualan"));
+                      Columns("nonota", "No.Penjualan", "namapelanggan", "Pelanggan", "Total\nPenjualan"));
     pnlPiutang->ContentLayout()->addWidget(dbgPiutang);
     layout->addWidget(pnlPiutang);
     // The receivables are computed but not shown.
@@ -165,7 +166,7 @@ TfrmReminderHutangPiutang* ShowReminderHutangPiutang(const QString& caller)
     } else {
         window = new TfrmReminderHutangPiutang(TMdiFrame::MainWindow());
         window->setWindowFlag(Qt::Dialog);
-        window->resize(900, 520);
+        window->resize(960, 520);
     }
     if (!window)
         return nullptr;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -289,5 +290,6 @@ void SetDateField(QDateTimeEdit* edit)
     if (!edit)
         return;
     edit->setFocusPolicy(Qt::StrongFocus);
+    edit->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia)); // month names in Indonesian
     edit->installEventFilter(new TDateFieldKeys(edit));
 }

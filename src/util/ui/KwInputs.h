@@ -37,7 +37,7 @@ void ApplyColumnLimit(QWidget* control, const TColumnLimit& limit);
 // True when the control is a number edit made by SetNumberEdit.
 bool IsNumberEdit(const QWidget* control);
 
-// A date field for the keyboard: Tab and Shift+Tab leave it (instead of walking its day, month
+// A date field for the keyboard, with Indonesian month names: Tab and Shift+Tab leave it (instead of walking its day, month
 // and year), Left / Right / Home / End select a part to type over, Up and Down do not change the
 // date behind the user's back (PgUp / PgDn step the selected part, F4 or Alt+Down open the
 // calendar), and the mouse wheel changes it only while it has the focus.

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -182,6 +183,29 @@ private slots:
         QCOMPARE(registerWindow._Posting->text(), QString("&Unposting"));
         QVERIFY(!registerWindow.btnOptHapus->isEnabled());
         QCOMPARE(registerWindow.qryDetail->recordCount(), 2);
+
+        // Posted, it is looked at through "Lihat Detail": its lines shown, nothing to change.
+        QString seen;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* w = qobject_cast<TfrmPembayaranHutangDetail*>(modal);
+            if (!w) {
+                seen = "no payment window";
+                return;
+            }
+            seen = QString("%1|%2|%3|%4|%5")
+                       .arg(w->edtSupplier->edit()->text())
+                       .arg(w->dbgPenyelesaian->lines()->recordCount())
+                       .arg(w->dbgTerbayar->lines()->recordCount())
+                       .arg(w->btnSimpan->isVisible())
+                       .arg(w->dbgPenyelesaian->isEnabled());
+            Press(Qt::Key_S, Qt::ControlModifier); // not saved: only to look at
+            Press(Qt::Key_Escape);
+        });
+        QApplication::setActiveWindow(&registerWindow);
+        registerWindow.btnOptLihat->setFocus();
+        Press(Qt::Key_Space);
+        QCOMPARE(seen, QString("PT Maju Jaya|2|2|0|0"));
+        QCOMPARE(messages.texts().last(), QString("Data telah disimpan."));
 
         // Unposted by its action, it may be deleted, and the orders owe all again.
         QApplication::setActiveWindow(&registerWindow);

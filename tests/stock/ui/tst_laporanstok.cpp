@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -203,6 +204,38 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
+    }
+
+    // Inside the preview its own keys win over the window's: Ctrl+P prints the pages shown
+    // (it does not prepare the report again), Alt+E opens the export menu, P writes the PDF.
+    void previewKeysPrintAndExport()
+    {
+        ScriptedMessages messages;
+        QTemporaryDir dir;
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QPointer<TKwReportPreview> preview = w->Report->PreviewWidget();
+        QVERIFY(preview);
+        QVERIFY(preview->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == preview);
+
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(messages.last(), QString("Tidak ada printer yang terpasang"));
+            QCOMPARE(w->Report->PreviewWidget(), preview.data()); // the same pages, not a new preview
+        }
+
+        const QString pdf = dir.filePath("stok.pdf");
+        messages.queueFile(pdf);
+        whenModalOpens([](QWidget* menu) {
+            QVERIFY(qobject_cast<QMenu*>(menu));
+            QTest::keyClick(menu, Qt::Key_P);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(messages.last(), "Laporan telah disimpan di " + pdf);
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "%PDF-");
     }
 
     // In the program the rows are read on the background reader while a box shows that the
