@@ -4,8 +4,8 @@
 //   backup  beside  mysqldump | pigz -9 -z -p CORES   (target: at most 1.2 x)
 //   restore beside  mysql < dump.sql into the database (target: at most 1.15 x; 1.3 x asked at
 //                   1,000,000 rows)
-// Each figure is the best of R runs (default 3). Runs against the server named by
-// TOKORA_TEST_HOST/_PORT/_USER/_PASSWORD (scripts/testdb.sh).
+// Each figure is the best of R runs (default 3), the program and the raw tool taking turns. Runs
+// against the server named by TOKORA_TEST_HOST/_PORT/_USER/_PASSWORD (scripts/testdb.sh).
 //   bench_backup [N] [R]
 // pigz is needed by this benchmark only (the program deflates by itself):
 //   apt-get install --no-install-recommends pigz
@@ -15,6 +15,7 @@
 #include "db/DatabaseCreator.h"
 #include "db/KwBackup.h"
 #include "db/KwDBModule.h"
+#include "db/SchemaUpgrade.h"
 #include "util/KwFunctions.h"
 
 #include <QCoreApplication>
@@ -55,16 +56,21 @@ void Run(const QString& program, const QStringList& arguments, const QString& in
     }
 }
 
+// How long work takes, in seconds.
+double Timed(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // The best (smallest) time of repeats runs of work, in seconds.
 double Best(int repeats, const std::function<void()>& work)
 {
     double best = 1e9;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = qMin(best, timer.nsecsElapsed() / 1e9);
-    }
+    for (int i = 0; i < repeats; ++i)
+        best = qMin(best, Timed(work));
     return best;
 }
 
@@ -105,6 +111,7 @@ int main(int argc, char* argv[])
     const QString db = database.name;
     QElapsedTimer timer;
     timer.start();
+    SchemaUpgrade::Run(); // as the program leaves a new database at its first start
     Fill(rows);
     std::printf("rows in kartu_stok: %d (filled in %.2f s), %d cores, best of %d runs\n", rows,
                 timer.nsecsElapsed() / 1e9, cores, repeats);
@@ -120,26 +127,38 @@ int main(int argc, char* argv[])
     const QString pipeline =
         "set -o pipefail; mysqldump " + (Connection() + dumpOptions + QStringList{db}).join(' ') + " | " +
         ShellQuoted(pigz) + " -9 -z -p " + QString::number(cores) + " > " + ShellQuoted(pigzFile);
-    const double pigzDump = Best(repeats, [&] { Run("bash", {"-c", pipeline}); });
 
+    // The program and the tool it is measured against run in turns, so that what else the machine
+    // does meanwhile weighs on both alike; each keeps its best time.
     const QString file =
         BackupFileName(dir.path(), TestServer::host(), TestServer::port(), db, QDateTime::currentDateTime());
-    const double ourBackup = Best(repeats, [&] {
-        Backup(file, TestServer::host(), true, TestServer::port(), db, TestServer::password(),
-               TestServer::user());
-    });
+    double pigzDump = 1e9, ourBackup = 1e9;
+    for (int i = 0; i < repeats; ++i) {
+        pigzDump = qMin(pigzDump, Timed([&] { Run("bash", {"-c", pipeline}); }));
+        ourBackup = qMin(ourBackup, Timed([&] {
+                             Backup(file, TestServer::host(), true, TestServer::port(), db,
+                                    TestServer::password(), TestServer::user());
+                         }));
+    }
 
-    const double rawRestore = Best(repeats, [&] {
-        Run("mysql", Connection() << "-e"
-                                  << "drop database `" + db + "`; create database `" + db + "`");
-        Run("mysql", Connection() << db, rawFile);
-    });
-    const bool rawSame = TestDatabase::Checksums(db) == original;
-    const double ourRestore = Best(repeats, [&] {
-        Restore(file + ".kwb", TestServer::host(), TestServer::port(), db, TestServer::password(),
-                TestServer::user());
-    });
-    const bool ourSame = TestDatabase::Checksums(db) == original;
+    double rawRestore = 1e9, ourRestore = 1e9;
+    bool rawSame = true, ourSame = true;
+    QMap<QString, qlonglong> restored;
+    for (int i = 0; i < repeats; ++i) {
+        rawRestore =
+            qMin(rawRestore, Timed([&] {
+                     Run("mysql", Connection() << "-e"
+                                               << "drop database `" + db + "`; create database `" + db + "`");
+                     Run("mysql", Connection() << db, rawFile);
+                 }));
+        rawSame = rawSame && TestDatabase::Checksums(db) == original;
+        ourRestore = qMin(ourRestore, Timed([&] {
+                              Restore(file + ".kwb", TestServer::host(), TestServer::port(), db,
+                                      TestServer::password(), TestServer::user());
+                          }));
+        restored = TestDatabase::Checksums(db);
+        ourSame = ourSame && restored == original;
+    }
 
     std::printf("raw mysqldump:                %7.2f s  (%.1f MB)\n", rawDump,
                 QFileInfo(rawFile).size() / 1e6);
@@ -148,12 +167,15 @@ int main(int argc, char* argv[])
     std::printf("Backup (.kwb):                %7.2f s  (%.2f MB)\n", ourBackup,
                 QFileInfo(file + ".kwb").size() / 1e6);
     std::printf("raw mysql restore:            %7.2f s\n", rawRestore);
-    std::printf("Restore (.kwb):               %7.2f s\n", ourRestore);
+    std::printf("Restore (.kwb, via staging):  %7.2f s\n", ourRestore);
     std::printf("backup ratio to mysqldump|pigz %.2f (target <= 1.2), to raw mysqldump %.2f\n",
                 ourBackup / pigzDump, ourBackup / rawDump);
     std::printf("restore ratio to raw mysql %.2f (target <= 1.15; <= 1.3 at 1,000,000 rows)\n",
                 ourRestore / rawRestore);
     std::printf("checksums of every table after raw restore %s, after Restore %s\n",
                 rawSame ? "match" : "DIFFER", ourSame ? "match" : "DIFFER");
+    for (auto it = original.cbegin(); it != original.cend(); ++it)
+        if (restored.value(it.key(), -1) != it.value())
+            std::printf("  differs after Restore: %s\n", qPrintable(it.key()));
     return rawSame && ourSame ? 0 : 1;
 }

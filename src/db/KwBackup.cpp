@@ -202,7 +202,10 @@ void Stage(const QString& file, bool container, const QString& host, int port, c
         QByteArray chunk;
         more = source.next(chunk);
         out = more ? filter.feed(chunk) : filter.finish();
-        Report(progress, "Memulihkan data...", source.percent());
+        if (more)
+            Report(progress, "Memulihkan data...", source.percent());
+        else // the file is read; the server still stores its last rows
+            Report(progress, "Menyelesaikan pemulihan data...");
         return true;
     });
     const int code = client.Run();

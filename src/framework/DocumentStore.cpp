@@ -48,10 +48,12 @@ QStringList LockItems(const TDocumentDef& def, const QString& number, bool withW
     for (const TLineTableDef& lines : def.lines) {
         if (!lines.column("kodebarang"))
             continue;
-        QSqlQuery q = RunQuery("SELECT kodebarang FROM " + lines.table + " WHERE `" + lines.link +
-                               "`=" + QuotedSQL(number));
-        while (q.next())
-            stored << q.value(0).toString();
+        if (!number.isEmpty()) { // a new document has no stored lines
+            QSqlQuery q = RunQuery("SELECT kodebarang FROM " + lines.table + " WHERE `" + lines.link +
+                                   "`=" + QuotedSQL(number));
+            while (q.next())
+                stored << q.value(0).toString();
+        }
         if (withWorking) {
             QSqlQuery w =
                 RunQuery("SELECT kodebarang FROM " + lines.workingTable + " WHERE " + lines.keepRows);

@@ -397,10 +397,7 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
     LockOrder(noorder, save.isNew);
-    QStringList items = OutgoingLines::WorkingItems(Working);
-    if (!save.isNew)
-        items += OutgoingLines::StoredItems("keluardetail", "nonota", save.number);
-    ItemLock::Lock(items);
+    // The store has locked the items of the lines, stored and new, before this.
     // Read after the locks: what other workstations committed meanwhile is counted.
     CheckTotals(ItemTotals(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
                            save.isNew ? QString() : save.number),

@@ -414,6 +414,8 @@ private slots:
         QVERIFY2(printed.contains(kind == dkOrderBarangKeluar ? order : number), qPrintable(printed));
         QVERIFY2(printed.contains("Sabun"), qPrintable(printed));
         QVERIFY2(printed.contains(kind == dkOrderBarangKeluar ? "BOX" : "PCS"), qPrintable(printed));
+        // Who asked for the goods and who receives them.
+        QVERIFY2(printed.contains("Budi") && printed.contains("Sari"), qPrintable(printed));
     }
 
     // The window's check of a line: the item's lines together against the order and the stock.

@@ -170,6 +170,13 @@ bool TRibbonKeyTips::handleKey(int key, const QString& text)
 bool TRibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Alt held for a shortcut or a button's letter (Alt+U: "&Ubah") shows no letters when
+    // released: the key of the shortcut never arrives as a key press.
+    if (type == QEvent::Shortcut ||
+        (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)) {
+        m_altArmed = false;
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
         if (m_mode != Hidden && (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) &&
             watched == m_ribbon->window())

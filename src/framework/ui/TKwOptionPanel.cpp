@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,12 +54,27 @@ TKwOptionPanel::TKwOptionPanel(QWidget* parent) : QWidget(parent)
     m_caption->installEventFilter(this);
     outer->addWidget(m_caption);
 
-    m_content = new QWidget(this);
+    // The content scrolls when the window is too low for it (a register's category filter
+    // opened on a small screen) instead of its rows being pressed together.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("scrOptContent");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget(m_scroll);
     m_content->setObjectName("pnlOptContent");
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->addStretch();
-    outer->addWidget(m_content, 1);
+    // Its height scrolls; its width follows the panel (the layout's minimum width is wider than
+    // the panel, which the controls have always been narrowed to).
+    m_contentLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_content->installEventFilter(this);
+    m_scroll->setWidget(m_content);
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    (bar->parentWidget() ? bar->parentWidget() : bar)->installEventFilter(this);
+    outer->addWidget(m_scroll, 1);
     SetOpen(true);
 }
 
@@ -70,15 +87,33 @@ void TKwOptionPanel::SetOpen(bool open)
 {
     const bool changed = open != m_open;
     m_open = open;
-    m_content->setVisible(open);
-    setFixedWidth(open ? OpenWidth : ClosedWidth);
+    m_scroll->setVisible(open);
+    updateWidth();
     m_caption->setText(open ? QString::fromUtf8(OpenCaption) : QStringLiteral(">"));
     if (changed)
         emit openChanged(open);
 }
 
+void TKwOptionPanel::updateWidth()
+{
+    // The scroll bar, while there is one, comes beside the content instead of over its right edge.
+    // (the bar sits in a container that the scroll area shows and hides)
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    const QWidget* shown = bar->parentWidget() ? bar->parentWidget() : bar;
+    const int extra = m_open && !shown->isHidden() && !bar->isHidden() ? bar->sizeHint().width() : 0;
+    setFixedWidth(m_open ? OpenWidth + extra : ClosedWidth);
+}
+
 bool TKwOptionPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        const int height = m_contentLayout->minimumSize().height();
+        if (m_content->minimumHeight() != height)
+            m_content->setMinimumHeight(height);
+    }
+    if (watched == m_scroll->verticalScrollBar()->parentWidget() &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        updateWidth();
     if (watched == m_caption && event->type() == QEvent::MouseButtonRelease) {
         SetOpen(!m_open);
         return true;

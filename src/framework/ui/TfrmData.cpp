@@ -10,6 +10,7 @@
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -539,8 +540,12 @@ void TfrmData::CetakExecute()
         throw EKwError("Laporan belum tersedia");
     m_dataStack->setCurrentWidget(pnlMain);
     FReport->Preview();
-    if (FReport->IsShowing())
+    if (FReport->IsShowing()) {
         m_dataStack->setCurrentWidget(m_previewHost);
+        // The pages take the keys (scrolling; Esc closes them and goes back to the list).
+        if (auto* pages = m_previewHost->findChild<QAbstractScrollArea*>())
+            pages->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmData::LayoutExecute()
@@ -603,6 +608,7 @@ void TfrmData::btnCloseClick()
     if (FReport && FReport->IsShowing()) {
         FReport->ClosePreview();
         m_dataStack->setCurrentWidget(pnlMain);
+        dbgDaftar->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (m_pickMode && isModal()) {

@@ -4,6 +4,7 @@
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "framework/ui/KwDBGrid.h"
+#include "framework/ui/KwGridFooter.h"
 #include "framework/ui/TKwOptionPanel.h"
 #include "framework/ui/TRegisterCategoryPanel.h"
 #include "master/MasterRecords.h"
@@ -152,14 +153,27 @@ TfrmDataPenukaran::TfrmDataPenukaran(const TExchangeConfig& config,
     row->setContentsMargins(0, 0, 0, 0);
     auto* gridLayout = static_cast<QVBoxLayout*>(dbgDetail->parentWidget()->layout());
     gridLayout->replaceWidget(dbgDetail, holder);
-    row->addWidget(dbgDetail, 1);
     dbgDetailBS = new TKwDBGrid(holder);
     dbgDetailBS->setObjectName("dbgDetailBS");
     dbgDetailBS->setDataset(qryDetailBS, LineColumns("Pengembalian", config.supplier));
     dbgDetailBS->setTitleSort(false);
-    dbgDetailBS->setMinimumHeight(120);
-    dbgDetailBS->setMaximumHeight(200);
-    row->addWidget(dbgDetailBS, 1);
+    for (TKwDBGrid* grid : {dbgDetail, dbgDetailBS}) {
+        // Each list with its footer: "Total" under the unit, the sums of quantity (and price).
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        grid->setMinimumHeight(120);
+        grid->setMaximumHeight(200);
+        column->addWidget(grid);
+        auto* footer = new TKwGridFooter(holder);
+        footer->setObjectName(grid == dbgDetail ? "ftrDetail" : "ftrDetailBS");
+        footer->setGrid(grid);
+        column->addWidget(footer);
+        row->addLayout(column, 1);
+        (grid == dbgDetail ? ftrDetail : ftrDetailBS) = footer;
+    }
+    connect(qryDetail, &TKwDataset::reset, this, [this] { showLineTotals(qryDetail, ftrDetail, dbgDetail); });
+    connect(qryDetailBS, &TKwDataset::reset, this,
+            [this] { showLineTotals(qryDetailBS, ftrDetailBS, dbgDetailBS); });
     connect(qryDaftar, &TKwDataset::currentRowChanged, this, [this] { Run([this] { reloadReturned(); }); });
     connect(qryDaftar, &TKwDataset::reset, this, [this] { Run([this] { reloadReturned(); }); });
 }
@@ -183,6 +197,27 @@ void TfrmDataPenukaran::reloadReturned()
             formats << ",0.00";
         }
     SetFieldFormats(qryDetailBS, names, formats);
+}
+
+void TfrmDataPenukaran::showLineTotals(TKwDataset* lines, TKwGridFooter* footer, TKwDBGrid* grid)
+{
+    footer->resetPanels();
+    if (!lines->isActive())
+        return;
+    const QStringList summed = m_config.supplier ? QStringList{"qty", "harga"} : QStringList{"qty"};
+    for (const QString& name : summed) {
+        const int field = lines->fieldIndex(name);
+        const int column = grid->columnOfField(name);
+        if (field < 0 || column < 0)
+            continue;
+        Decimal sum;
+        for (int r = 0; r < lines->recordCount(); ++r)
+            sum += Decimal::fromVariant(lines->valueAt(r, field));
+        footer->setPanel(column, FormatDecimal(sum, 2), Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int unit = grid->columnOfField("satuan");
+    if (unit >= 0)
+        footer->setPanel(unit, "Total", Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TfrmDataPenukaran::AdjustListQuery(TRegisterQuery& query) const

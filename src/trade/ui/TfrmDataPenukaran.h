@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class TKwGridFooter;
 class TRegisterCategoryPanel;
 class TfrmPenukaran;
 
@@ -30,6 +31,8 @@ public:
     // The returned lines of the current exchange, beside its replacement lines (qryDetail).
     TKwDataset* qryDetailBS = nullptr;
     TKwDBGrid* dbgDetailBS = nullptr;
+    TKwGridFooter* ftrDetail = nullptr;
+    TKwGridFooter* ftrDetailBS = nullptr;
 
 protected:
     void AdjustListQuery(TRegisterQuery& query) const override;
@@ -41,6 +44,7 @@ protected:
 private:
     void penukaran();
     void reloadReturned();
+    void showLineTotals(TKwDataset* lines, TKwGridFooter* footer, TKwDBGrid* grid);
 
     const TExchangeConfig& m_config;
     std::function<TfrmPenukaran*()> m_createWindow;

@@ -440,6 +440,18 @@ private slots:
         QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
         QCOMPARE(created, 1);
         QVERIFY(window.FindChildWindow("TfrmContohB"));
+
+        // Alt held for a window's shortcut (Alt+U for "&Ubah") presses it and shows no letters.
+        int changed = 0;
+        QAction ubah(&window);
+        ubah.setShortcut(QKeySequence(Qt::ALT + Qt::Key_U));
+        window.addAction(&ubah);
+        connect(&ubah, &QAction::triggered, [&] { ++changed; });
+        QTest::keyPress(Focused(), Qt::Key_Alt);
+        QTest::keyClick(Focused(), Qt::Key_U, Qt::AltModifier);
+        QTest::keyRelease(Focused(), Qt::Key_Alt, Qt::AltModifier);
+        QCOMPARE(changed, 1);
+        QCOMPARE(tips->mode(), TRibbonKeyTips::Hidden);
         window.mdiArea()->closeAllSubWindows();
     }
 

@@ -454,11 +454,12 @@ private slots:
         QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QVERIFY(w->PreviewShown());
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QWidget* inPreview = QApplication::focusWidget();
+        QTest::keyClick(inPreview ? inPreview : w.get(), Qt::Key_Escape);
         QVERIFY(!FakeReport::last->showing);
         QVERIFY(!w->PreviewShown());
         QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->dbgDaftar)); // back in the list
         w->_Layout->trigger();
         QVERIFY(FakeReport::last->designed);
         w->dbgDaftar->setFocus();

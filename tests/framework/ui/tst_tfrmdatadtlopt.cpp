@@ -297,13 +297,17 @@ private slots:
     void optionPanelRollsInAndOut()
     {
         auto w = openRegister();
-        QCOMPARE(w->pnlOption->width(), 265);
+        w->resize(1000, 900); // tall enough for the panel's content: no scroll bar beside it
+        QVERIFY(QTest::qWaitFor([&] { return w->pnlOption->width() == 265; }));
         QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 22);
         QVERIFY(!w->pnlOptContent->isVisible());
         QTest::mouseClick(w->lblOptionCaption, Qt::LeftButton);
         QCOMPARE(w->pnlOption->width(), 265);
         QVERIFY(w->btnFilter->isVisible());
+        // Too low for its content, the panel scrolls with its bar beside the content.
+        w->resize(1000, 300);
+        QVERIFY(QTest::qWaitFor([&] { return w->pnlOption->width() > 265; }));
     }
 
     // A register of a described document kind posts, unposts and deletes through the store;

@@ -262,6 +262,95 @@ private slots:
                  qPrintable(printed));
         QVERIFY2(printed.contains("Sikat Gigi"), qPrintable(printed));
     }
+
+    // A free receipt by keyboard: the order box cleared, an item typed by its code, its price
+    // typed; saving makes the receipt's own fully received order.
+    void freeReceiptByKeyboard()
+    {
+        ScriptedMessages messages;
+        const int ordersBefore = KwDB->GetInt("SELECT COUNT(*) FROM orderbeli");
+        QString failure;
+        bool saved = false;
+        TfrmDataTerima registerWindow;
+        registerWindow.show();
+        registerWindow.MenuWindowCreated();
+        QVERIFY(QTest::qWaitForWindowExposed(&registerWindow));
+        WhenModalOpens([&](QWidget* modal) {
+            auto* w = qobject_cast<TfrmTerimaBarang*>(modal);
+            auto expect = [&](QWidget* widget, const char* what) {
+                if (failure.isEmpty() && Focus() != widget)
+                    failure = QString("focus is not on ") + what + " but on " +
+                              (Focus() ? Focus()->objectName() : QString("nothing"));
+                return failure.isEmpty();
+            };
+            if (!w || !expect(w->chkOrder, "No. Order"))
+                return;
+            Press(Qt::Key_Space); // free mode
+            if (!w->dbgLines->isColumnHidden(w->dbgLines->columnOfField("qtyorder")) ||
+                w->dbgLines->isColumnHidden(w->dbgLines->columnOfField("hargabeli"))) {
+                failure = "free mode does not show the price columns";
+                return;
+            }
+            Press(Qt::Key_Return);
+            if (!expect(w->chkSuratJalan, "No. Surat Jalan"))
+                return;
+            Press(Qt::Key_Return);
+            Type("SJ-FREE");
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Return); // Tanggal Terima
+            ChooseInPicker("Budi", w);
+            Press(Qt::Key_F4);
+            ChooseInPicker("Utama", w);
+            Press(Qt::Key_F4);
+            if (!expect(w->edtSupplier->edit(), "Supplier"))
+                return;
+            ChooseInPicker("Maju", w);
+            Press(Qt::Key_F4);
+            if (!expect(w->edtTermin->edit(), "Termin"))
+                return;
+            ChooseInPicker("Tunai", w);
+            Press(Qt::Key_F4);
+            Press(Qt::Key_Return); // Jatuh Tempo
+            if (!expect(w->dbgLines, "the line grid"))
+                return;
+            Press(Qt::Key_Down); // a new line
+            WhenModalOpens([](QWidget*) { Press(Qt::Key_Return, Qt::ControlModifier); }, w);
+            Type("B1"); // its code, and Enter opens the picker on it
+            Press(Qt::Key_Return);
+            TKwDataset* lines = w->dbgLines->lines();
+            if (!WaitFor([lines] { return (*lines)["kodebarang"].asString() == "B1"; })) {
+                failure = "the typed code did not pick its item";
+                return;
+            }
+            Press(Qt::Key_Right); // Nama Barang
+            Press(Qt::Key_Right); // Qty
+            Type("4");
+            Press(Qt::Key_Tab);   // Satuan
+            Press(Qt::Key_Right); // Harga Beli
+            Type("750");
+            Press(Qt::Key_Return); // stored; the grid is left
+            if (w->pnlSummary->lblTotal->text() != "Total : 3.000,00") {
+                failure = "total shows " + w->pnlSummary->lblTotal->text();
+                return;
+            }
+            Press(Qt::Key_S, Qt::ControlModifier);
+            saved = !w->isVisible();
+        });
+        QApplication::setActiveWindow(&registerWindow);
+        registerWindow.dbgDaftar->setFocus();
+        Press(Qt::Key_F1, Qt::ControlModifier);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure + " | " + messages.texts().join(" | ")));
+        QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
+        const QVariantMap receipt = GetRow("SELECT * FROM terima WHERE nosuratjalan='SJ-FREE'");
+        QCOMPARE(KwDB->GetInt("SELECT COUNT(*) FROM orderbeli"), ordersBefore + 1);
+        const QVariantMap order =
+            GetRow("SELECT * FROM orderbeli WHERE noorder=" + QuotedSQL(receipt.value("noorder").toString()));
+        QCOMPARE(order.value("diterimapenuh").toInt(), 1);
+        QCOMPARE(KwDB->GetString("SELECT CONCAT(kodebarang,' ',qty,' ',hargabeli) FROM terimadetail WHERE "
+                                 "nofaktur=" +
+                                 QuotedSQL(receipt.value("nofaktur").toString())),
+                 QString("B1 4.0000 750.0000"));
+    }
 };
 
 QTEST_MAIN(TestTerimaWindows)

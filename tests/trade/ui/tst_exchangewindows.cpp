@@ -10,6 +10,7 @@
 #include "access/TUser.h"
 #include "db/KwDataset.h"
 #include "framework/DocumentFile.h"
+#include "framework/ui/KwGridFooter.h"
 #include "framework/ui/TDocumentLineGrid.h"
 #include "framework/ui/TKwLookupEdit.h"
 #include "outgoing/PenukaranPelangganDocument.h"
@@ -211,6 +212,9 @@ private slots:
         QCOMPARE(registerWindow.qryDaftar->recordCount(), 1);
         QCOMPARE(registerWindow.qryDetail->recordCount(), 1);
         QCOMPARE(registerWindow.qryDetailBS->recordCount(), 1);
+        QVERIFY2(registerWindow.ftrDetailBS->text().contains("3,00") &&
+                     registerWindow.ftrDetailBS->text().contains("Total"),
+                 qPrintable(registerWindow.ftrDetailBS->text()));
         // Recorded at once: no replacement to add; posted: neither changed nor deleted.
         QVERIFY(!registerWindow._Penukaran->isEnabled());
         QVERIFY(!registerWindow.btnOptUbah->isEnabled());
