@@ -135,6 +135,12 @@ int TStokTakingDocument::ItemLineCount() const
     return KwDB->GetInt("SELECT COUNT(*) FROM " + Working + " WHERE kodebarang<>''");
 }
 
+bool TStokTakingDocument::HasIncompleteLine() const
+{
+    return KwDB->GetInt("SELECT COUNT(*) FROM " + Working +
+                        " WHERE kodebarang<>'' AND COALESCE(idgudang,0)=0") > 0;
+}
+
 void TStokTakingDocument::New()
 {
     TDocument::New();
@@ -304,8 +310,7 @@ void TStokTakingDocument::PrepareSave()
         throw EKwError("Karyawan tidak ditemukan");
     TDocument::PrepareSave();
 
-    if (KwDB->GetInt("SELECT COUNT(*) FROM " + Working + " WHERE kodebarang<>'' AND COALESCE(idgudang,0)=0") >
-        0)
+    if (HasIncompleteLine())
         throw EKwError(MsgLineIncomplete);
     const QString unknown = KwDB->GetString("SELECT w.kodebarang FROM " + Working +
                                             " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang "

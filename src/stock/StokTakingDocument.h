@@ -36,6 +36,8 @@ public:
     void ClearLines();
     // The number of lines that name an item.
     int ItemLineCount() const;
+    // A line names an item and no warehouse (MsgLineIncomplete at save).
+    bool HasIncompleteLine() const;
 
     QDate Date() const;
     // A new date: every line's sebelum and difference are read again at it.

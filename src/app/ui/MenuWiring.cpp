@@ -28,6 +28,8 @@
 #include "settings/ui/TfrmSettingDB.h"
 #include "settings/ui/TfrmSettingProgram.h"
 #include "stock/ui/TfrmAktifitasBarang.h"
+#include "stock/ui/TfrmDataMutasiBarang.h"
+#include "stock/ui/TfrmDataPenyesuaianStok.h"
 #include "stock/ui/TfrmLaporanStok.h"
 
 // The one place that ties the program's windows to the main window's actions. A module adds
@@ -93,6 +95,12 @@ void RegisterMenuWindows()
     MenuWindows::registerChild<TfrmDataUser>("_User");
     MenuWindows::registerChild<TfrmDataUserLevel>("_UserLevel");
     MenuWindows::registerCommand("_Setting", [] { ShowSettingProgram(frmMenuUtama); });
+
+    // Stock adjustment and transfer.
+    MenuWindows::registerCommand("_PenyesuaianStok",
+                                 [] { ShowDataPenyesuaianStok(TMdiFrame::MainAction("_PenyesuaianStok")); });
+    MenuWindows::registerCommand("_MutasiStok",
+                                 [] { ShowDataMutasiBarang(TMdiFrame::MainAction("_MutasiStok")); });
 
     // Stock reports.
     MenuWindows::registerChild<TfrmLaporanStok>("_LaporanStok");
