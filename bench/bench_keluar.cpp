@@ -1,7 +1,9 @@
 // Goods out of 100 lines from an outgoing order, saved through the document logic over a stock
 // card of 1,000,000 rows: the whole save (the order and stock-on-hand checks under their locks,
 // header, lines, order flags and the stock-card procedure) beside the stock-card procedure
-// alone on the same lines. Needs a server: run under scripts/testdb.sh, e.g.
+// alone on the same lines. The database holds a history of earlier goods out of other orders, as
+// a shop's does after a while (what the order lookups must not read through). Needs a server: run under
+// scripts/testdb.sh, e.g.
 //   scripts/testdb.sh start /tmp/benchdb    (prints PORT PID)
 //   TOKORA_TEST_PORT=PORT TOKORA_TEST_PASSWORD=tokora-test build/bench/bench_keluar [card rows]
 //   scripts/testdb.sh stop /tmp/benchdb
@@ -28,6 +30,8 @@ const int Items = 10000;
 const int Warehouses = 5;
 const int Lines = 100;
 const int Repeats = 7;
+const int HistoryDocuments = 5000; // earlier goods out, of other orders
+const int HistoryLines = 20;
 
 double Milliseconds(const QElapsedTimer& timer)
 {
@@ -117,10 +121,27 @@ int main(int argc, char** argv)
                 .arg(Warehouses)
                 .arg(pairs)
                 .arg(cardRows - 1));
-    ExecSQL("ANALYZE TABLE kartu_stok");
-    std::printf("%lld card rows over %d items and %d warehouses (filled in %.1f s); goods out of %d lines, "
-                "median of %d\n",
-                cardRows, Items, Warehouses, Milliseconds(fill) / 1000, Lines, Repeats);
+    // Earlier goods out of other orders, their lines spread over the items (the benchmark's
+    // items among them); their stock is not on the card above, which only the totals need.
+    ExecSQL(QString("INSERT INTO keluar (nonota, noorderkeluar, tanggal, idgudang, iduser, subtotal) "
+                    "SELECT CONCAT('BKH', seq), CONCAT('OKH', seq DIV 2), '2026-02-01', %1, 1, 0 "
+                    "FROM seq_1_to_%2")
+                .arg(gudang)
+                .arg(HistoryDocuments));
+    ExecSQL(
+        QString("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) "
+                "SELECT CONCAT('BKH', d.seq), l.seq, CONCAT('B', LPAD((d.seq * %1 + l.seq * 7) MOD %2, 6, "
+                "'0')), 1, %3, 0 FROM seq_1_to_%4 d, seq_1_to_%5 l")
+            .arg(Items / Lines)
+            .arg(Items)
+            .arg(pcs)
+            .arg(HistoryDocuments)
+            .arg(HistoryLines));
+    ExecSQL("ANALYZE TABLE kartu_stok, keluar, keluardetail");
+    std::printf("%lld card rows over %d items and %d warehouses, %d earlier goods out of %d lines (filled in "
+                "%.1f s); goods out of %d lines, median of %d\n",
+                cardRows, Items, Warehouses, HistoryDocuments, HistoryLines, Milliseconds(fill) / 1000, Lines,
+                Repeats);
 
     // One order asking for plenty of each item, so that every goods out below fits.
     TOrderKeluarDocument order;

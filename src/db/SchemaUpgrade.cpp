@@ -22,6 +22,18 @@ const QStringList ExchangeTables = {"penukaran_pelanggan",          "penukaran_p
 const QStringList ExchangeProcedures = {"sp_kartu_stok_penukaran_pelanggan",
                                         "sp_kartu_stok_penukaran_supplier"};
 
+// Indexes that lookups of the documents rely on, added to the schema after databases were made
+// without them: table, index name, columns.
+struct LookupIndex
+{
+    const char* table;
+    const char* name;
+    const char* columns;
+};
+const LookupIndex LookupIndexes[] = {
+    {"keluar", "noorderkeluar", "`noorderkeluar`"}, // the goods out of an outgoing order
+};
+
 // The CREATE TABLE statement of a table, taken from the schema script, made idempotent.
 QString CreateTableIfNotExists(const QStringList& schema, const QString& table)
 {
@@ -116,6 +128,8 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
     if (result.Collected > 0)
         ExecSQL(AppLogSQL());
 
+    result.Errors << EnsureIndexes();
+
     // Every document kind needs its counter before its first document is saved; existing
     // counters and prefixes are kept.
     try {
@@ -124,6 +138,25 @@ SchemaUpgrade::Result SchemaUpgrade::Run()
         result.Errors << e.message();
     }
     return result;
+}
+
+QStringList SchemaUpgrade::EnsureIndexes()
+{
+    QStringList errors;
+    for (const LookupIndex& index : LookupIndexes) {
+        try {
+            const int present = KwDB->GetInt(
+                "select count(*) from information_schema.statistics where table_schema = database() and "
+                "table_name = " +
+                QuotedSQL(index.table) + " and index_name = " + QuotedSQL(index.name));
+            if (present == 0)
+                ExecSQL(QString("ALTER TABLE `%1` ADD INDEX `%2` (%3)")
+                            .arg(index.table, index.name, index.columns));
+        } catch (const EDatabaseError& e) {
+            errors << e.message();
+        }
+    }
+    return errors;
 }
 
 bool SchemaUpgrade::ProceduresCurrent()

@@ -38,8 +38,8 @@ public:
     // The whole upgrade on the program's connection, then the counter of every document
     // kind that has none. The procedure script runs when the plan asks for it and also when
     // the procedures in the database are not the program's own (installed by an older
-    // program, or missing). A failure of the procedure script is not caught (it throws
-    // EDatabaseError); failures of the collected statements and the counters are.
+    // program, or missing), and any missing lookup index is added. A failure of the procedure script is not
+    // caught (it throws EDatabaseError); failures of the collected statements and the counters are.
     static Result Run();
 
     // Whether every procedure of the program's script is in the database with the body the
@@ -48,6 +48,10 @@ public:
 
     // The statement that writes or moves the stamp.
     static QString AppLogSQL();
+
+    // Adds the lookup indexes of the current schema that the database lacks (a database made
+    // before they were added to the schema); returns the messages of those that failed.
+    static QStringList EnsureIndexes();
 
 private:
     static bool Applies(const QDate& change, const QDateTime& stamp);

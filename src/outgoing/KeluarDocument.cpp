@@ -44,16 +44,22 @@ QList<ItemTotal> ItemTotals(const QString& source, const QString& where, const Q
 {
     const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
     const QString warehouse = SqlLiteral(TColumnKind::Integer, idgudang);
+    // The lines, the order and its goods out are each summed per item once and joined by item;
+    // only the stock is read per item, from the card's key. The per-item sums are each made once
+    // (the order's goods out through their order's index), not again for every item.
     const QList<QVariantMap> rows = GetRows(
-        "SELECT l.kodebarang, MAX(COALESCE(b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) satuan, SUM(" +
-        ItemUnits::BaseQtySQL("l.qty", "l.idsatuan", "l.kodebarang") +
-        ") qtybase, EXISTS(SELECT 1 FROM orderkeluardetail oe WHERE oe.noorderkeluar=" + order +
-        " AND oe.kodebarang=l.kodebarang) inorder, " + OrderIssues::OrderedBaseSQL(order, "l.kodebarang") +
-        "-" + OrderIssues::IssuedBaseSQL(order, "l.kodebarang", leftOut) + " openbase, " +
-        OrderIssues::StockSQL("l.kodebarang", warehouse, leftOut) + " stok FROM " + source +
-        " l LEFT JOIN barang b ON b.kodebarang=l.kodebarang LEFT JOIN satuan s ON s.idsatuan=b.idsatuan "
-        "WHERE " +
-        where + " GROUP BY l.kodebarang ORDER BY l.kodebarang");
+        "SET STATEMENT optimizer_switch='split_materialized=off' FOR SELECT t.kodebarang, t.grup, t.satuan, "
+        "t.qtybase, oi.kodebarang IS NOT NULL inorder, "
+        "COALESCE(oi.qtybase,0)-COALESCE(ii.qtybase,0) openbase, " +
+        OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) +
+        " stok FROM (SELECT l.kodebarang, MAX(COALESCE(l_b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) "
+        "satuan, "
+        "SUM((l.qty)*" +
+        OrderIssues::JoinedFactorSQL("l") + ") qtybase FROM " + source + " l" +
+        OrderIssues::FactorJoinsSQL("l") + " LEFT JOIN satuan s ON s.idsatuan=l_b.idsatuan WHERE " + where +
+        " GROUP BY l.kodebarang) t LEFT JOIN " + OrderIssues::OrderedPerItemSQL(order) +
+        " oi ON oi.kodebarang=t.kodebarang LEFT JOIN " + OrderIssues::IssuedPerItemSQL(order, leftOut) +
+        " ii ON ii.kodebarang=t.kodebarang ORDER BY t.kodebarang");
     QList<ItemTotal> totals;
     for (const QVariantMap& r : rows) {
         ItemTotal t;

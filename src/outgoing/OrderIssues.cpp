@@ -21,6 +21,36 @@ QString IssuedBaseSQL(const QString& noorder, const QString& item, const QString
            (leftOut.isEmpty() ? QString() : " AND ik.nonota<>" + QuotedSQL(leftOut)) + "),0)";
 }
 
+QString JoinedFactorSQL(const QString& lines)
+{
+    // (kodebarang, idsatuan_konv) is the conversion's key: at most one row joins.
+    return "(CASE WHEN " + lines + ".idsatuan=" + lines + "_b.idsatuan THEN 1 ELSE COALESCE(" + lines +
+           "_k.jumlahkonv*" + lines + "_k.jumlahasli,1) END)";
+}
+
+QString FactorJoinsSQL(const QString& lines)
+{
+    return " LEFT JOIN barang " + lines + "_b ON " + lines + "_b.kodebarang=" + lines +
+           ".kodebarang LEFT JOIN barang_satuan " + lines + "_k ON " + lines + "_k.kodebarang=" + lines +
+           ".kodebarang AND " + lines + "_k.idsatuan_konv=" + lines + ".idsatuan";
+}
+
+QString OrderedPerItemSQL(const QString& noorder)
+{
+    return "(SELECT oq.kodebarang, SUM((oq.qty)*" + JoinedFactorSQL("oq") +
+           ") qtybase FROM orderkeluardetail oq" + FactorJoinsSQL("oq") +
+           " WHERE oq.noorderkeluar=" + noorder + " GROUP BY oq.kodebarang)";
+}
+
+QString IssuedPerItemSQL(const QString& noorder, const QString& leftOut)
+{
+    return "(SELECT iq.kodebarang, SUM((iq.qty)*" + JoinedFactorSQL("iq") +
+           ") qtybase FROM keluar ik JOIN keluardetail iq ON iq.nonota=ik.nonota" + FactorJoinsSQL("iq") +
+           " WHERE ik.noorderkeluar=" + noorder +
+           (leftOut.isEmpty() ? QString() : " AND ik.nonota<>" + QuotedSQL(leftOut)) +
+           " GROUP BY iq.kodebarang)";
+}
+
 QString StockSQL(const QString& item, const QString& warehouse, const QString& leftOut)
 {
     return "COALESCE((SELECT SUM(sk.stok_in-sk.stok_out) FROM kartu_stok sk WHERE sk.kodebarang=" + item +
@@ -38,10 +68,9 @@ void UpdateFlags(const QString& noorder)
 {
     const QString no = QuotedSQL(noorder);
     const QString anyIssue = "EXISTS(SELECT 1 FROM keluar k WHERE k.noorderkeluar=" + no + ")";
-    const QString shortItem = "EXISTS(SELECT 1 FROM (SELECT DISTINCT od.kodebarang FROM orderkeluardetail od "
-                              "WHERE od.noorderkeluar=" +
-                              no + ") oi WHERE " + OrderedBaseSQL(no, "oi.kodebarang") + ">" +
-                              IssuedBaseSQL(no, "oi.kodebarang") + ")";
+    const QString shortItem = "EXISTS(SELECT 1 FROM " + OrderedPerItemSQL(no) + " oi LEFT JOIN " +
+                              IssuedPerItemSQL(no) +
+                              " ii ON ii.kodebarang=oi.kodebarang WHERE oi.qtybase>COALESCE(ii.qtybase,0))";
     ExecSQL("UPDATE orderkeluar SET keluarsebagian=IF(" + anyIssue + ",1,0), keluarpenuh=IF(" + anyIssue +
             " AND NOT " + shortItem + ",1,0) WHERE noorderkeluar=" + no);
 }

@@ -15,6 +15,19 @@ QString OrderedBaseSQL(const QString& noorder, const QString& item);
 // one being changed) may be left out.
 QString IssuedBaseSQL(const QString& noorder, const QString& item, const QString& leftOut = QString());
 
+// SQL: a derived table (kodebarang, qtybase) of what the order asks per item, in base units,
+// read in one pass over the order's lines; join it by item where many items are checked at once.
+QString OrderedPerItemSQL(const QString& noorder);
+
+// SQL: a derived table (kodebarang, qtybase) of what the goods out of the order took per item,
+// in base units, read in one pass from the order's goods out; one goods out may be left out.
+QString IssuedPerItemSQL(const QString& noorder, const QString& leftOut = QString());
+
+// SQL: the factor from the unit of the lines of `lines` (alias) to their item's base unit, with
+// the joins that read it (ItemUnits::FactorSQL's value, read by joins instead of subqueries).
+QString JoinedFactorSQL(const QString& lines);
+QString FactorJoinsSQL(const QString& lines);
+
 // SQL: the stock of the item in the warehouse, summed from the stock card; the rows of one
 // document may be left out.
 QString StockSQL(const QString& item, const QString& warehouse, const QString& leftOut = QString());

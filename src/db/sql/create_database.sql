@@ -219,6 +219,7 @@ CREATE TABLE `keluar` (
   KEY `idgudang` (`idgudang`),
   KEY `jual_karyawan` (`idkaryawan`),
   KEY `jual_termin` (`idtermin`),
+  KEY `noorderkeluar` (`noorderkeluar`),
   CONSTRAINT `jual_fk` FOREIGN KEY (`idkaryawan`) REFERENCES `karyawan` (`idkaryawan`),
   CONSTRAINT `jual_fk1` FOREIGN KEY (`idtermin`) REFERENCES `termin` (`idtermin`),
   CONSTRAINT `jual_fk1_new` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`),
