@@ -227,6 +227,9 @@ int main(int argc, char** argv)
         int bareRows = 0;
         const double bareMs = Median([&] { bareRows = ReadAll(bare); });
         const double prepMs = Median([&] { rows = KwReportQuery::open(sql); });
+        int readRows = 0;
+        const double readMs = Median([&] { readRows = ReadAll(sql); });
+        std::printf("stock per date: the report's SQL read bare %.0f ms (%d rows)\n", readMs, readRows);
         std::printf(
             "stock per date: bare aggregate %.0f ms (%d rows), report dataset %.0f ms (%d rows): %.2fx\n",
             bareMs, bareRows, prepMs, rows->rowCount(), prepMs / bareMs);

@@ -30,8 +30,7 @@ QString baseFactor(const QString& unit, const QString& item)
         .arg(unit, item);
 }
 
-// The stock card up to the end of the date, summed per item and warehouse. The server reads it
-// only for the pairs the report lists (one range of the card's key per pair).
+// The stock card up to the end of the date, summed per item and warehouse.
 QString cardOnDate(const QDate& date)
 {
     return QStringLiteral("select ks.kodebarang, ks.idgudang, sum(ks.stok_in-ks.stok_out) as stok "
@@ -43,7 +42,16 @@ QString cardOnDate(const QDate& date)
 // with the unit's name in satuan) and that stock's worth at cost (nilaistok).
 QString stokPertanggal(const QDate& date, const TStockReportFilter& f)
 {
-    return QStringLiteral("select b.*, cast(%1 as date) as pertanggal, coalesce(ks.stok,0) as total_stok, "
+    // Narrowed to some items, the server sums the card only for the pairs listed (one range of
+    // the card's key per pair). Listing every item, one pass over the whole card is cheaper than
+    // a range per pair.
+    const bool everyItem = filterOn({}, f.idmerk).isEmpty() && filterOn({}, f.idtipe).isEmpty() &&
+                           filterOn({}, f.kodebarang).isEmpty() && filterOn({}, f.idkategori).isEmpty();
+    const QString onePass =
+        everyItem ? QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ")
+                  : QString();
+    return onePass +
+           QStringLiteral("select b.*, cast(%1 as date) as pertanggal, coalesce(ks.stok,0) as total_stok, "
                           "coalesce(ks.stok,0)*coalesce(b.hargapokok,0) as nilaistok, "
                           "coalesce(bh.hargajual,0) as hargajual1, s.kode as kodesatuan, s.satuan, m.merk, "
                           "t.tipe, bs.idgudang, g.asalgudang, k.kategori "
