@@ -10,6 +10,7 @@
 #include "stock/AdminReport.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <memory>
 
@@ -36,6 +37,11 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+
+    // What the commands say goes to stdout and stderr through their own streams. Qt's and the
+    // report engine's remarks (fonts, runtime folder, template properties) would fill every
+    // mail of a job run from cron: they are off unless QT_LOGGING_RULES asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
 
     // Commands that render documents need a GUI application; none needs a display.
     std::unique_ptr<QCoreApplication> app;

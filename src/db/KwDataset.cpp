@@ -559,7 +559,9 @@ void TKwDataset::sortView()
 {
     const int fi = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField);
     if (fi < 0) {
-        std::sort(m_view.begin(), m_view.end());
+        // The server's order: the view is built in it, so it rarely needs sorting.
+        if (!std::is_sorted(m_view.begin(), m_view.end()))
+            std::sort(m_view.begin(), m_view.end());
         return;
     }
     const TKwField* f = field(fi);

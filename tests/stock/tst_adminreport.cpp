@@ -25,6 +25,8 @@ class TestAdminReport : public QObject
         env.insert("TOKORA_DB_PASSWORD", TestServer::password());
         env.remove("QT_QPA_PLATFORM"); // the command must manage without a display by itself
         env.remove("DISPLAY");
+        env.remove("XDG_RUNTIME_DIR"); // as under cron
+        env.remove("QT_LOGGING_RULES");
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QCoreApplication::applicationDirPath() + "/../tokora-admin",
@@ -75,6 +77,9 @@ private slots:
         QString output;
         QCOMPARE(runAdmin({"0", "--to", "2026-03-15", pdf}, &output), 0);
         QVERIFY2(QFileInfo(pdf).size() > 1000, qPrintable(output));
+        // one line for a cron mail, nothing else
+        QCOMPARE(output,
+                 "Laporan Stok Pertanggal: 4 baris ditulis ke " + QFileInfo(pdf).absoluteFilePath() + "\n");
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
         QProcess t;

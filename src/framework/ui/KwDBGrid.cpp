@@ -32,7 +32,15 @@ QSize TKwGridHeader::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
     const int line = qMax(17, fontMetrics().height() + 4);
-    s.setHeight(twoLevels() ? 2 * line : line);
+    // A title may take several lines ("Batas Waktu\n(hari)"): the header takes the tallest.
+    int lines = 1;
+    for (int i = 0; model() && i < count(); ++i) {
+        if (!isSectionHidden(i))
+            lines =
+                qMax(lines, model()->headerData(i, Qt::Horizontal).toString().count(QLatin1Char('\n')) + 1);
+    }
+    const int textHeight = lines == 1 ? line : lines * fontMetrics().lineSpacing() + 6;
+    s.setHeight(twoLevels() ? line + textHeight : textHeight);
     return s;
 }
 
