@@ -9,18 +9,21 @@ namespace OutgoingLines {
 
 void CheckInput(const QString& workingTable)
 {
-    const QString unknown = KwDB->GetString("SELECT w.kodebarang FROM " + workingTable +
-                                            " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang "
-                                            "WHERE w.kodebarang<>'' AND b.kodebarang IS NULL LIMIT 1");
+    // The first line of each fault, read in one statement and refused in this order.
+    const QVariantMap first = GetRow(
+        "SELECT (SELECT w.kodebarang FROM " + workingTable +
+        " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND b.kodebarang IS NULL "
+        "LIMIT 1) unknown, (SELECT w.kodebarang FROM " +
+        workingTable + " w WHERE w.kodebarang<>'' AND (w.qty IS NULL OR w.qty<0) LIMIT 1) negative, " +
+        "(SELECT w.kodebarang FROM " + workingTable + " w WHERE w.kodebarang<>'' AND " +
+        ItemUnits::WithoutConversionSQL("w.idsatuan", "w.kodebarang") + " LIMIT 1) noconversion");
+    const QString unknown = first.value("unknown").toString();
     if (!unknown.isEmpty())
         throw EKwError("Barang " + unknown + " tidak ditemukan");
-    const QString negative = KwDB->GetString("SELECT kodebarang FROM " + workingTable +
-                                             " WHERE kodebarang<>'' AND (qty IS NULL OR qty<0) LIMIT 1");
+    const QString negative = first.value("negative").toString();
     if (!negative.isEmpty())
         throw EKwError("Qty barang " + negative + " tidak boleh kurang dari 0");
-    const QString noConversion =
-        KwDB->GetString("SELECT w.kodebarang FROM " + workingTable + " w WHERE w.kodebarang<>'' AND " +
-                        ItemUnits::WithoutConversionSQL("w.idsatuan", "w.kodebarang") + " LIMIT 1");
+    const QString noConversion = first.value("noconversion").toString();
     if (!noConversion.isEmpty())
         throw EKwError("Satuan barang " + noConversion + " tidak punya konversi ke satuan dasarnya");
 }

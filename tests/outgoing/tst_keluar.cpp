@@ -185,6 +185,12 @@ private slots:
             << overStock;
         QTest::newRow("negative") << R"([{"kodebarang": "A1", "qty": -1}])"
                                   << "Qty barang A1 tidak boleh kurang dari 0";
+        QTest::newRow("an unknown item")
+            << R"([{"kodebarang": "A1", "qty": 1}, {"kodebarang": "ZZ9", "qty": 1}])"
+            << "Barang ZZ9 tidak ditemukan";
+        QTest::newRow("a unit without conversion")
+            << R"([{"kodebarang": "A1", "qty": 1}, {"kodebarang": "A2", "qty": 1, "idsatuan": BOX}])"
+            << "Satuan barang A2 tidak punya konversi ke satuan dasarnya";
         QTest::newRow("no lines") << "[]"
                                   << "detail barang tidak boleh kosong";
         QTest::newRow("not on the order") << R"([{"kodebarang": "A2", "qty": 1}])"
