@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -106,6 +107,18 @@ QWidget* TfrmTransaksi::EscapeButton() const
 
 void TfrmTransaksi::RunSave(const std::function<void()>& writeDocument)
 {
+    // Simpan stays disabled while the document is written, so a second press can't save it twice.
+    struct KeepSimpanDisabled
+    {
+        QPointer<QPushButton> button;
+        bool wasEnabled;
+        ~KeepSimpanDisabled()
+        {
+            if (button)
+                button->setEnabled(wasEnabled);
+        }
+    } keep{btnSimpan, btnSimpan->isEnabled()};
+    btnSimpan->setEnabled(false);
     _OnValidasiInput->Execute();
     writeDocument();
     if (_OnAfterSaved->HasHandler()) {

@@ -250,12 +250,6 @@ void TfrmOrderKeluar::save()
 
 void TfrmOrderKeluar::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 

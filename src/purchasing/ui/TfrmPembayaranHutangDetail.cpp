@@ -319,12 +319,6 @@ void TfrmPembayaranHutangDetail::save()
 
 void TfrmPembayaranHutangDetail::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 

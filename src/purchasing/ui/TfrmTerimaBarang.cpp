@@ -398,12 +398,6 @@ void TfrmTerimaBarang::save()
 
 void TfrmTerimaBarang::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 

@@ -297,12 +297,6 @@ void TfrmMutasiBarang::save()
 
 void TfrmMutasiBarang::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 

@@ -323,12 +323,6 @@ void TfrmPenyesuaianStok::save()
 
 void TfrmPenyesuaianStok::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 

@@ -512,12 +512,6 @@ void TfrmPenukaran::save()
 
 void TfrmPenukaran::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     if (m_doc.CurrentMode() == TExchangeDocument::Mode::New) {
         _OnAfterSaved->SetHandler(nullptr);
     } else {

@@ -289,12 +289,6 @@ void TfrmRetur::save()
 
 void TfrmRetur::btnSimpanClick()
 {
-    btnSimpan->setEnabled(false);
-    struct Enable
-    {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enable{btnSimpan};
     RunSave([this] { save(); });
 }
 
