@@ -35,6 +35,7 @@ TfrmDataDtlOpt::TfrmDataDtlOpt(const TRegisterDef& def, QWidget* parent) : TfrmD
     _LayoutNota =
         makeAction("_LayoutNota", "Layout", "Atur Layout Laporan", biLayout, [this] { LayoutNotaExecute(); });
     _LayoutNota->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_F11));
+    _Reprint->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F11)); // beside the nota's layout
     _Reprint->setVisible(m_def.notaKind > 0);
     _Posting =
         makeAction("_Posting", "&Posting", "Posting / Unposting", biSimpan, [this] { PostingExecute(); });

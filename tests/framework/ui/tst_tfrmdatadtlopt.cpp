@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
 #include "db/TypeUnit.h"
@@ -272,7 +273,9 @@ private slots:
         ReportDir = empty.path() + "/"; // the nota template is missing
         auto w = openRegister();
         ScriptedMessages messages;
-        w->btnOptReprint->click();
+        QApplication::setActiveWindow(w.get());
+        w->dbgDaftar->setFocus();
+        KeyboardSteps::Press(Qt::Key_F11, Qt::ControlModifier); // "Cetak Nota" from the keyboard
         ReportDir = savedDir;
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].first, MessageService::Warning);
