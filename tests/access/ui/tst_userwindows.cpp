@@ -276,7 +276,9 @@ private slots:
         QVERIFY(!w->chkGantiPassword->isVisible());
         QTest::keyClicks(w->edtUName, "rina");
         QTest::keyClicks(w->edtNama, "Rina");
-        w->cbLevel->setCurrentIndex(w->cbLevel->findData(2));
+        w->cbLevel->setFocus();
+        QTest::keyClicks(w->cbLevel, "Kasir"); // the level is picked by typing its name
+        QCOMPARE(w->cbLevel->currentData().toInt(), 2);
         w->_Post->trigger();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex(""));
@@ -287,7 +289,9 @@ private slots:
         w->_Edit->trigger();
         QVERIFY(w->chkGantiPassword->isVisible());
         QVERIFY(!w->edtPassword->isEnabled());
-        w->chkGantiPassword->setChecked(true);
+        w->chkGantiPassword->setFocus();
+        QTest::keyClick(w->chkGantiPassword, Qt::Key_Space);
+        QVERIFY(w->edtPassword->isEnabled());
         QTest::keyClicks(w->edtPassword, "baru");
         QCOMPARE(w->edtPassword->displayText(), QString("####"));
         w->_Post->trigger();

@@ -266,9 +266,8 @@ private slots:
         // The hidden action's button takes no room; a changed action keeps its button's caption.
         window.SetStartSequenceEnabled(false);
         window.show();
-        ribbon->setCurrentIndex(1);
         auto* pemohon = window.findChild<QToolButton*>("btn_Pelanggan");
-        QVERIFY(pemohon && !pemohon->isVisible());
+        QVERIFY(pemohon && !pemohon->isVisibleTo(pemohon->parentWidget()));
         auto* permintaan = window.findChild<QToolButton*>("btn_OrderBarangKeluar");
         window.action("_OrderBarangKeluar")->setEnabled(true);
         QCOMPARE(permintaan->text().replace('\n', ' ').trimmed(), QString("Permintaan Barang Keluar"));
@@ -558,8 +557,11 @@ private slots:
         auto* model = new QStandardItemModel(10, 2, grid);
         grid->setModel(model);
         window.AddChildWindow(grid);
-        grid->setCurrentIndex(model->index(2, 0));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setFocus();
+        for (int row = 0; row < 2; ++row) // from the first row
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 2);
 
         auto turn = [](QWidget* target, int delta) {
             const QPoint pos = target->rect().center();
@@ -577,9 +579,9 @@ private slots:
 
         QSpinBox spin;
         spin.setRange(0, 100);
-        spin.setValue(50);
         spin.show();
         spin.setFocus();
+        QTest::keyClicks(&spin, "50");
         turn(&spin, 120);
         QCOMPARE(spin.value(), 51);
     }
