@@ -83,7 +83,7 @@ void TfrmTransaksi::pnlTransEnter(QWidget* previous, QWidget* now)
 
 void TfrmTransaksi::btnBatalClick()
 {
-    if (FViewOnly || !FEntered)
+    if (FViewOnly || !FEntered || FBatalCloses)
         reject();
 }
 

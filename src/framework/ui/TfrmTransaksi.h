@@ -61,8 +61,8 @@ public:
     void RunSave(const std::function<void()>& writeDocument);
 
 protected:
-    // When view-only or not entered yet: closes with the cancel result. Otherwise does
-    // nothing; derived windows call this first and then act.
+    // When view-only, not entered yet, or FBatalCloses: closes with the cancel result. Otherwise
+    // does nothing; derived windows call this first and then act.
     virtual void btnBatalClick();
     // The action of Simpan (each document window gives its own).
     virtual void btnSimpanClick() {}
@@ -72,6 +72,7 @@ protected:
 
     bool FEntered = false;
     bool FViewOnly = false;
+    bool FBatalCloses = false; // Batal always closes the window (document windows)
 
 private:
     void pnlTransEnter(QWidget* previous, QWidget* now);

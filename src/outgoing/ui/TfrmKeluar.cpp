@@ -39,6 +39,7 @@ const int MenuKeluar = 20;
 
 TfrmKeluar::TfrmKeluar(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmKeluar");
     setWindowTitle("Barang Keluar");
     ShowTitleOfAction(TMdiFrame::MainAction("_BarangKeluar"));
@@ -293,13 +294,6 @@ void TfrmKeluar::save()
 void TfrmKeluar::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmKeluar::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowKeluar(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)

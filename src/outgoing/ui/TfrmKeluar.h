@@ -43,7 +43,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     QWidget* buildHeader();

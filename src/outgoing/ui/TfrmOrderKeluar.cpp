@@ -37,6 +37,7 @@ const int MenuOrderKeluar = 27;
 
 TfrmOrderKeluar::TfrmOrderKeluar(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmOrderKeluar");
     setWindowTitle("Permintaan Barang Keluar");
     ShowTitleOfAction(TMdiFrame::MainAction("_OrderBarangKeluar"));
@@ -251,13 +252,6 @@ void TfrmOrderKeluar::save()
 void TfrmOrderKeluar::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmOrderKeluar::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowOrderKeluar(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)

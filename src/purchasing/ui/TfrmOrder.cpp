@@ -85,6 +85,7 @@ QString NameOf(const QString& sql)
 
 TfrmOrder::TfrmOrder(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmOrder");
     setWindowTitle("Order Pembelian");
     ShowTitleOfAction(TMdiFrame::MainAction("_Order"));
@@ -491,13 +492,6 @@ void TfrmOrder::save()
 void TfrmOrder::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmOrder::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowOrder(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)

@@ -56,7 +56,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     QWidget* buildHeader();

@@ -64,6 +64,7 @@ void ShowSum(TKwGridFooter* footer, TDocumentLineGrid* grid, const QString& fiel
 
 TfrmPembayaranHutangDetail::TfrmPembayaranHutangDetail(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmPembayaranHutangDetail");
     setWindowTitle("Detail Pembayaran Hutang");
     ShowTitleOfAction(TMdiFrame::MainAction("_PembayaranHutang"));
@@ -320,13 +321,6 @@ void TfrmPembayaranHutangDetail::save()
 void TfrmPembayaranHutangDetail::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmPembayaranHutangDetail::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 void TfrmPembayaranHutangDetail::SetReadOnly()

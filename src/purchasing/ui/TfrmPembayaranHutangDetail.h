@@ -45,7 +45,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     QWidget* buildHeader();

@@ -86,6 +86,7 @@ QLineEdit* ReadOnly(QWidget* parent, const QString& name)
 
 TfrmTerimaBarang::TfrmTerimaBarang(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmTerimaBarang");
     setWindowTitle("Penerimaan");
     ShowTitleOfAction(TMdiFrame::MainAction("_PenerimaanBarang"));
@@ -399,13 +400,6 @@ void TfrmTerimaBarang::save()
 void TfrmTerimaBarang::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmTerimaBarang::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowTerimaBarang(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)

@@ -47,7 +47,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     QWidget* buildHeader();

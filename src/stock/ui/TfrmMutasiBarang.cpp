@@ -59,6 +59,7 @@ QVector<TDocumentUnit> UnitsOf(const QString& kodebarang)
 
 TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmMutasiBarang");
     setWindowTitle("Mutasi Barang");
     ShowTitleOfAction(TMdiFrame::MainAction("_MutasiStok"));
@@ -298,13 +299,6 @@ void TfrmMutasiBarang::save()
 void TfrmMutasiBarang::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmMutasiBarang::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowMutasiBarang(const QString& number, QAction* refresh, QWidget* opener)

@@ -67,6 +67,7 @@ QVector<TKwColumn> LineColumns()
 
 TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent)
 {
+    FBatalCloses = true;
     setObjectName("frmPenyesuaianStok");
     setWindowTitle("Penyesuaian Stok");
     ShowTitleOfAction(TMdiFrame::MainAction("_PenyesuaianStok"));
@@ -324,13 +325,6 @@ void TfrmPenyesuaianStok::save()
 void TfrmPenyesuaianStok::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmPenyesuaianStok::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowPenyesuaianStok(const QString& number, QAction* refresh, QWidget* opener)

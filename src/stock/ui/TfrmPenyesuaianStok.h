@@ -41,7 +41,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -53,6 +53,7 @@ QLineEdit* TotalField(QWidget* parent, const QString& name)
 TfrmPenukaran::TfrmPenukaran(const TExchangeConfig& config, QWidget* parent)
     : TfrmTransaksi(parent), m_doc(config)
 {
+    FBatalCloses = true;
     setWindowTitle(config.def.caption);
     ShowTitleOfAction(TMdiFrame::MainAction(config.def.menuAction));
     resize(1000, 700);
@@ -518,13 +519,6 @@ void TfrmPenukaran::btnSimpanClick()
         _OnAfterSaved->SetHandler([] { ShowInfo("Data telah disimpan."); });
     }
     RunSave([this] { save(); });
-}
-
-void TfrmPenukaran::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }
 
 bool ShowPenukaran(const TExchangeConfig& config, const QString& number, TExchangeDocument::Mode mode,

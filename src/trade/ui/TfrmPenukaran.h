@@ -53,7 +53,6 @@ public:
 
 protected:
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     QWidget* buildHeader();

@@ -33,6 +33,7 @@ TfrmRetur::TfrmRetur(std::unique_ptr<TReturnDocument> doc, const QString& limitF
     : TfrmTransaksi(parent), m_owned(std::move(doc)), m_doc(*m_owned), m_limitField(limitField),
       m_limitCaption(limitCaption), m_notaKind(notaKind)
 {
+    FBatalCloses = true;
     resize(900, 560);
     m_doc.New();
 
@@ -290,11 +291,4 @@ void TfrmRetur::save()
 void TfrmRetur::btnSimpanClick()
 {
     RunSave([this] { save(); });
-}
-
-void TfrmRetur::btnBatalClick()
-{
-    TfrmTransaksi::btnBatalClick();
-    if (isVisible())
-        reject();
 }

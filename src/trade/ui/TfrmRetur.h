@@ -71,7 +71,6 @@ protected:
     void focusAfter(TKwLookupEdit* field);
     void chooseEmployee();
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
 private:
     void chooseSource();
