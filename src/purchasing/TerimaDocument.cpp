@@ -362,13 +362,14 @@ void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QString& r
 
 void TTerimaDocument::writeAutomaticOrder(TDocumentSave& save) const
 {
-    const QString noorder = Numbering::Draw(dkOrderBeli);
+    const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(dkOrderBeli, dkNotaOrderBeli);
+    const QString noorder = numbers.first;
     const QDateTime date(Value("tanggal").toDate().isValid() ? Value("tanggal").toDate()
                                                              : Value("tanggal").toDateTime().date(),
                          KwDB->ServerTime().time());
     TKwFieldValues order;
     order.text("noorder", noorder)
-        .text("nonota", Numbering::DrawDisplayNumber(dkNotaOrderBeli))
+        .text("nonota", numbers.second)
         .dateTime("tanggal", date)
         .id("idsupplier", Value("idsupplier"))
         .text("kirimke", "gudang")
