@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "KeyboardScript.h"
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
@@ -216,12 +217,19 @@ private slots:
         QCOMPARE(listedNumbers(w.get()), listed);
     }
 
+    // From the list, Tab reaches the period; its dates are typed and the Filter button pressed.
     void typedPeriodIsFilteredByTheFilterButton()
     {
         auto w = openRegister();
-        w->dtp1->setDate(QDate(2026, 3, 15));
-        w->dtp2->setDate(QDate(2026, 4, 1));
-        w->btnFilter->click();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Tab}{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dtp1));
+        Keys("{Home}15032026{Tab}{Home}01042026{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnFilter));
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0301", "K-0315", "K-0331"})); // not yet
+        Keys("{Space}");
         QCOMPARE(listedNumbers(w.get()), QStringList({"K-0315", "K-0331", "K-0401"}));
     }
 
