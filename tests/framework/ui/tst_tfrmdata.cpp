@@ -1,8 +1,10 @@
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 #include "access/TUser.h"
 #include "db/KwDBModule.h"
 #include "db/KwDatasetReader.h"
+#include "framework/ui/TKwCellDelegate.h"
 #include "framework/ui/TfrmDataDtl.h"
 
 #include <QAbstractItemModelTester>
@@ -181,20 +183,44 @@ private slots:
         QCOMPARE(w->dbgDaftar->model()->rowCount(), 2);
     }
 
+    // An editable grid as the windows set it up: a cell is typed into, and leaving the row
+    // writes it.
     void editableGridWritesTheRow()
     {
+        ScriptedMessages messages;
         TKwDataset ds;
         ds.setSQL("select idsatuan, kode, satuan from satuan order by kode");
         ds.open();
-        TKwDatasetModel model(&ds);
-        model.setEditable(true);
-        QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
-        QVERIFY(model.setData(model.index(1, 2), "Kilogram"));
-        QCOMPARE(ds.state(), TKwDataset::dsEdit);
+        TKwDBGrid grid;
+        grid.setDataset(&ds, {TKwColumn::Hidden("idsatuan"), {"kode", "Kode"}, {"satuan", "Satuan"}});
+        grid.gridModel()->setEditable(true);
+        grid.setItemDelegate(new TKwCellDelegate(&grid));
+        grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        // BOX, KG, PCS: to the name of KG.
+        KeyboardSteps::Press(Qt::Key_Down);
+        KeyboardSteps::Press(Qt::Key_Right);
+        KeyboardSteps::Press(Qt::Key_F2);
+        KeyboardSteps::Press(Qt::Key_A, Qt::ControlModifier);
+        KeyboardSteps::Type("Kilogram");
+        KeyboardSteps::Press(Qt::Key_Return); // the editor's value is given to the grid right after
+        QTRY_COMPARE(ds.state(), TKwDataset::dsEdit);
         QCOMPARE(ds.recNo(), 1);
-        ds.setRecNo(0); // leaving the row saves it
+        QCOMPARE(count("satuan='Kilogram'"), 0);
+        KeyboardSteps::Press(Qt::Key_Up); // leaving the row saves it
         QCOMPARE(ds.state(), TKwDataset::dsBrowse);
         QCOMPARE(count("satuan='Kilogram'"), 1);
+        // Typing straight into a cell replaces its value.
+        KeyboardSteps::Type("Dus");
+        KeyboardSteps::Press(Qt::Key_Return);
+        QTRY_COMPARE(ds.state(), TKwDataset::dsEdit);
+        KeyboardSteps::Press(Qt::Key_Down);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
+        QCOMPARE(count("kode='BOX' and satuan='Dus'"), 1);
     }
 
     void searchFiltersAfterTheDelay_data()
