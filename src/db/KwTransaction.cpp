@@ -51,15 +51,23 @@ KwTransaction::~KwTransaction()
 
 void KwTransaction::Commit()
 {
+    Commit(QStringList());
+}
+
+void KwTransaction::Commit(const QStringList& before)
+{
     if (m_committed)
         return;
     if (m_outermost) {
         if (g_doomed)
             throw EKwError("Transaksi dibatalkan karena terjadi kesalahan sebelumnya");
-        // The server stops at a failing COMMIT: autocommit is then turned back on by the
-        // destructor, after its ROLLBACK.
-        ExecSQL("COMMIT; SET autocommit=1");
+        // The server stops at a failing statement or COMMIT: autocommit is then turned back on
+        // by the destructor, after its ROLLBACK.
+        RunBatch(QStringList(before) << "COMMIT"
+                                     << "SET autocommit=1");
         m_autocommitRestored = true;
+    } else {
+        RunBatch(before);
     }
     m_committed = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // One scoped transaction on the program's connection:
 //
 //   {
@@ -30,6 +32,9 @@ public:
     KwTransaction& operator=(const KwTransaction&) = delete;
 
     void Commit();
+    // Runs the statements and then commits, in one round trip; the server stops at a failing
+    // statement, which is thrown (nothing is committed then). Joined: runs the statements only.
+    void Commit(const QStringList& before);
     bool Committed() const { return m_committed; }
 
     // True while a KwTransaction is open.

@@ -69,9 +69,30 @@ QString TDocument::Save()
 
 void TDocument::PrepareSave()
 {
-    for (const TLineTableDef& lines : m_def.lines)
-        if (!lines.emptyMessage.isEmpty() && KwDB->GetInt(lines.keptCountSQL()) == 0)
-            throw EKwError(lines.emptyMessage);
+    QStringList columns;
+    AddPrepareColumns(columns);
+    CheckPrepared(columns.isEmpty() ? QVariantMap() : GetRow("SELECT " + columns.join(", ")));
+}
+
+namespace {
+QString KeptColumn(int lineTable)
+{
+    return "kw_kept_" + QString::number(lineTable);
+}
+} // namespace
+
+void TDocument::AddPrepareColumns(QStringList& columns) const
+{
+    for (int i = 0; i < m_def.lines.size(); ++i)
+        if (!m_def.lines[i].emptyMessage.isEmpty())
+            columns << "(" + m_def.lines[i].keptCountSQL() + ") AS " + KeptColumn(i);
+}
+
+void TDocument::CheckPrepared(const QVariantMap& row)
+{
+    for (int i = 0; i < m_def.lines.size(); ++i)
+        if (!m_def.lines[i].emptyMessage.isEmpty() && row.value(KeptColumn(i)).toInt() == 0)
+            throw EKwError(m_def.lines[i].emptyMessage);
 }
 
 void TDocument::LockAndCheck(TDocumentSave&) {}
@@ -81,6 +102,11 @@ void TDocument::FillHeader(TKwFieldValues& row, const TDocumentSave&) const
     for (const TDocumentColumn& c : m_def.header)
         if (c.role == TDocumentColumn::Input)
             row.raw(c.name, SqlLiteral(c.kind, m_values.value(c.name)));
+}
+
+QStringList TDocument::AfterLinesSQL(const TDocumentSave&) const
+{
+    return QStringList();
 }
 
 void TDocument::AfterLines(const TDocumentSave&) {}

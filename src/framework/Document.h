@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -70,7 +71,10 @@ public:
     // store when a stored document is changed); the store adds the number, the display number,
     // the user and the posting flag unless given here.
     virtual void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const;
-    // After the lines are written, before the stock card: flags of other documents.
+    // After the lines are written, before the stock card: flags of other documents. The
+    // statements of AfterLinesSQL go to the server with the header and the lines, in their
+    // round trip; AfterLines runs after them.
+    virtual QStringList AfterLinesSQL(const TDocumentSave& save) const;
     virtual void AfterLines(const TDocumentSave& save);
     // After the commit.
     virtual void Saved(const TDocumentSave& save);
@@ -97,6 +101,12 @@ protected:
     void ClearValues() { m_values.clear(); }
     void CreateWorkingTables();
     void EmptyWorkingTables();
+
+    // What PrepareSave reads of the working tables, in one statement: each level of a document
+    // adds its columns ("(SELECT ...) AS name") and checks the row they give, the base first
+    // (the kept rows of every line table with an empty message).
+    virtual void AddPrepareColumns(QStringList& columns) const;
+    virtual void CheckPrepared(const QVariantMap& row);
 
 private:
     friend QString DocumentStore::Save(TDocument& document);

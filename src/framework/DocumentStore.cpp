@@ -66,12 +66,13 @@ QStringList LockItems(const TDocumentDef& def, const QString& number, bool withW
 }
 
 // items: the document's stored items; the card is read by item (its key), so rows of other
-// items that other workstations are writing are not waited for.
-void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
-                    const QStringList& items)
+// items that other workstations are writing are not waited for. Empty when the document books
+// no stock.
+QString DeleteCardRowsSQL(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
+                          const QStringList& items)
 {
     if (!def.booksStock())
-        return;
+        return QString();
     QString sql = "DELETE FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number);
     if (!items.isEmpty()) {
         QStringList quoted;
@@ -85,14 +86,31 @@ void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKi
             kinds << QString::number(k);
         sql += " AND jenistransaksi IN (" + kinds.join(",") + ")";
     }
-    ExecSQL(sql);
+    return sql;
+}
+
+void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
+                    const QStringList& items)
+{
+    const QString sql = DeleteCardRowsSQL(def, number, ofItsKindsOnly, items);
+    if (!sql.isEmpty())
+        ExecSQL(sql);
+}
+
+// The stock-card procedure's call; empty when the document books no stock.
+QString BookStockSQL(const TDocumentDef& def, const QString& number, const QString& steps = QString())
+{
+    if (!def.booksStock())
+        return QString();
+    return "CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
+           (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")";
 }
 
 void BookStock(const TDocumentDef& def, const QString& number, const QString& steps = QString())
 {
-    if (def.booksStock())
-        ExecSQL("CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
-                (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")");
+    const QString sql = BookStockSQL(def, number, steps);
+    if (!sql.isEmpty())
+        ExecSQL(sql);
 }
 
 // The header row read with a locking read, with each rule's outcome.
@@ -160,10 +178,17 @@ TStoredDocument LockStored(const TDocumentDef& def, const QString& number,
 
 void RunInTransaction(const std::function<void()>& work)
 {
+    RunInTransactionWithFinal([&] {
+        work();
+        return QStringList();
+    });
+}
+
+void RunInTransactionWithFinal(const std::function<QStringList()>& work)
+{
     if (KwTransaction::Active()) {
         KwTransaction joined;
-        work();
-        joined.Commit();
+        joined.Commit(work());
         return;
     }
     for (int run = 1;; ++run) {
@@ -172,8 +197,7 @@ void RunInTransaction(const std::function<void()>& work)
             // condition read after the lock of the row it depends on (the order of a receipt,
             // the document itself) is the one the other workstations left.
             KwTransaction trans(KwTransaction::ReadCommitted);
-            work();
-            trans.Commit();
+            trans.Commit(work());
             return;
         } catch (const EDatabaseError& e) {
             if (!Retryable(e) || run >= MaxRuns)
@@ -195,7 +219,7 @@ QString Save(TDocument& document)
     const TDocumentDef& def = document.Def();
     document.PrepareSave();
     TDocumentSave save;
-    RunInTransaction([&] {
+    RunInTransactionWithFinal([&] {
         save = TDocumentSave();
         save.number = document.Number();
         save.isNew = document.IsNew();
@@ -225,25 +249,34 @@ QString Save(TDocument& document)
             row.integer("iduser", TUser.IdUser);
         if (def.column("posting") && !row.contains("posting"))
             row.integer("posting", 1);
+        // The writes go to the server in one round trip, which stops at the first that fails.
+        QStringList writes;
         if (save.isNew) {
-            InsertRow(def.kind, row);
+            writes << InsertRowSQL(def.kind, row);
         } else {
             QStringList kept{def.keyField, def.displayField};
             for (const TDocumentColumn& c : def.header)
                 if (c.insertOnly)
                     kept << c.name;
-            UpdateRows(def.kind, row.without(kept), KeyCondition(def, save.number));
+            writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
             for (const TLineTableDef& lines : def.lines)
-                ExecSQL(lines.deleteSQL(save.number));
+                writes << lines.deleteSQL(save.number);
             if (!save.extendsPosted)
-                DeleteCardRows(def, save.number, false, storedItems);
+                writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
         }
         for (const TLineTableDef& lines : def.lines)
             if (document.SavesLines(lines))
-                ExecSQL(lines.saveSQL(save.number));
+                writes << lines.saveSQL(save.number);
+        writes << document.AfterLinesSQL(save);
+        writes.removeAll(QString());
+        RunBatch(writes);
         document.AfterLines(save);
+        // The stock card is booked in the round trip of the COMMIT.
+        QStringList last;
         if (!def.column("posting") || row.value("posting") == "1")
-            BookStock(def, save.number, document.StockSteps(save));
+            last << BookStockSQL(def, save.number, document.StockSteps(save));
+        last.removeAll(QString());
+        return last;
     });
     document.SetNumber(save.number);
     document.Saved(save);

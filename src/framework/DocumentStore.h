@@ -3,6 +3,7 @@
 #include "framework/DocumentDef.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TDocument;
@@ -29,10 +30,10 @@ namespace DocumentStore {
 //   6. a changed document: its old lines and (unless a step is added to a posted one) its
 //      stock-card rows deleted;
 //   7. every line table the document saves written from its working table (rows without an
-//      item left out);
+//      item left out), followed by the document's AfterLinesSQL: 5 to 7 in one round trip;
 //   8. the document's AfterLines; 9. the stock-card procedure when the document is posted (with
-//      the document's StockSteps as its second argument when it books in steps);
-//   10. commit, then the document's Saved.
+//      the document's StockSteps as its second argument when it books in steps), sent with
+//   10. the commit; then the document's Saved.
 // Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
 QString Save(TDocument& document);
 
@@ -58,6 +59,9 @@ TStoredDocument LockStored(const TDocumentDef& def, const QString& number,
 // three runs at most. Inside an open transaction it joins it and runs once (the outer one
 // retries).
 void RunInTransaction(const std::function<void()>& work);
+// The same; the statements work returns run in the round trip of the COMMIT, before it (a
+// failing one is retried or thrown as any error of the work).
+void RunInTransactionWithFinal(const std::function<QStringList()>& work);
 // How many runs were started again since the program started (for benchmarks).
 int RetryCount();
 
