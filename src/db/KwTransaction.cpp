@@ -16,14 +16,21 @@ void ExecQuietly(const char* sql)
 }
 } // namespace
 
-KwTransaction::KwTransaction(Isolation isolation)
+KwTransaction::KwTransaction(Isolation isolation) : KwTransaction(isolation, QStringList()) {}
+
+KwTransaction::KwTransaction(Isolation isolation, const QStringList& first)
 {
-    if (g_depth == 0) {
+    if (g_depth > 0) {
+        m_first = RunBatch(first);
+    } else {
         try {
             // SET TRANSACTION without SESSION sets the level of the next transaction only.
-            ExecSQL(QString(isolation == ReadCommitted ? "SET TRANSACTION ISOLATION LEVEL READ COMMITTED; "
-                                                       : "") +
-                    "SET autocommit=0; START TRANSACTION");
+            QStringList begin;
+            if (isolation == ReadCommitted)
+                begin << "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+            begin << "SET autocommit=0"
+                  << "START TRANSACTION";
+            m_first = RunBatch(begin + first);
         } catch (...) {
             ExecQuietly("SET autocommit=1");
             throw;

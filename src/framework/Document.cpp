@@ -4,6 +4,23 @@
 #include "framework/DocumentStore.h"
 #include "util/KwFunctions.h"
 
+QList<QList<QVariantMap>> TDocumentSave::RunChecks(const QStringList& reads)
+{
+    QStringList statements;
+    if (!itemLockSQL.isEmpty())
+        statements << itemLockSQL;
+    statements << reads << drawSQL;
+    QList<QList<QVariantMap>> results = RunBatch(statements);
+    if (!itemLockSQL.isEmpty() && !results.isEmpty())
+        results.removeFirst();
+    if (!drawSQL.isEmpty() && !results.isEmpty())
+        drawn = results.takeLast().value(0);
+    itemLockSQL.clear();
+    drawSQL.clear();
+    checksRun = true;
+    return results;
+}
+
 TDocument::TDocument(const TDocumentDef& def) : m_def(def) {}
 
 TDocument::~TDocument() = default;
@@ -116,6 +133,11 @@ void TDocument::Saved(const TDocumentSave&) {}
 QString TDocument::StockSteps(const TDocumentSave&) const
 {
     return QString();
+}
+
+bool TDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+{
+    return false;
 }
 
 bool TDocument::SavesLines(const TLineTableDef&) const

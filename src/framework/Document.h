@@ -25,6 +25,17 @@ struct TDocumentSave
     // A posted document given a further step (MayExtendPosted): its stock-card rows stay and
     // the step's rows are added.
     bool extendsPosted = false;
+
+    // A document whose checks go to the server in one round trip (ChecksInOneRoundTrip) runs
+    // them through RunChecks: the store's lock of the items goes first, the draw of a new
+    // document's numbers last (drawn holds its row), so that the locks are taken in the order
+    // they always are. The reads' own results are returned. Run once; a later call runs the
+    // reads only.
+    QString itemLockSQL;
+    QStringList drawSQL;
+    QVariantMap drawn;
+    bool checksRun = false;
+    QList<QList<QVariantMap>> RunChecks(const QStringList& reads);
 };
 
 // One document of a kind being entered or changed: its header values by column name and its
@@ -86,6 +97,9 @@ public:
     // The stock-card procedure's second argument for this save (the steps to book); empty:
     // the procedure takes the number only.
     virtual QString StockSteps(const TDocumentSave& save) const;
+    // Whether LockAndCheck runs its reads through TDocumentSave::RunChecks (in one round trip
+    // with the store's item lock and number draw) in this save. The base does not.
+    virtual bool ChecksInOneRoundTrip(const TDocumentSave& save) const;
     // Whether a line table's working rows are written on save (its stored rows are removed
     // either way when a stored document changes).
     virtual bool SavesLines(const TLineTableDef& lines) const;

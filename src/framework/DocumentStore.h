@@ -2,8 +2,10 @@
 
 #include "framework/DocumentDef.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class TDocument;
@@ -23,8 +25,10 @@ namespace DocumentStore {
 //   2. a changed document: its header row locked, refused when it is gone, posted (unless the
 //      document adds a step to a posted one: MayExtendPosted), or breaks a change rule of its
 //      kind (and its kind's checkChange);
-//   3. the document's LockAndCheck;
-//   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock;
+//   3. the items of the document (stored and about to be saved) locked in code order, then the
+//      document's LockAndCheck;
+//   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock
+//      (with 3 in one round trip when the document runs its checks through RunChecks);
 //   5. the header: an INSERT naming its columns, or an UPDATE of the changed document's row
 //      without its number and insert-only columns;
 //   6. a changed document: its old lines and (unless a step is added to a posted one) its
@@ -62,6 +66,10 @@ void RunInTransaction(const std::function<void()>& work);
 // The same; the statements work returns run in the round trip of the COMMIT, before it (a
 // failing one is retried or thrown as any error of the work).
 void RunInTransactionWithFinal(const std::function<QStringList()>& work);
+// The same; the statements first run as the transaction begins, in its round trip, and work
+// gets their results.
+void RunInTransactionWithFinal(const QStringList& first,
+                               const std::function<QStringList(const QList<QList<QVariantMap>>&)>& work);
 // How many runs were started again since the program started (for benchmarks).
 int RetryCount();
 

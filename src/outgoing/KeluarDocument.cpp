@@ -431,19 +431,24 @@ void TKeluarDocument::CheckPrepared(const QVariantMap& row)
 void TKeluarDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
-    // The store has locked the items of the lines, stored and new, before this. The order is
-    // locked and then the totals are read, in one round trip: what other workstations
+    // The items of the lines, stored and new, are locked first (the store's lock, in the same
+    // round trip), then the order, then the totals are read: what other workstations
     // committed meanwhile is counted.
     QStringList reads;
     if (!noorder.isEmpty())
         reads << LockOrderSQL(noorder);
     reads << ItemTotalsSQL(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
                            save.isNew ? QString() : save.number);
-    const QList<QList<QVariantMap>> results = RunBatch(reads);
+    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
     if (!noorder.isEmpty())
         CheckOrder(noorder, results.value(0).value(0), save.isNew);
     CheckTotals(ItemTotalsFrom(results.value(reads.size() - 1)), noorder);
     save.extra.insert("noorder", noorder);
+}
+
+bool TKeluarDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+{
+    return true;
 }
 
 void TKeluarDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const

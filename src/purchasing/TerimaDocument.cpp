@@ -422,7 +422,7 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
     if (againstOrder)
         reads << orderCheckSQL(noorder, save.isNew ? QString() : save.number);
     reads << PurchaseDebt::LockSupplierSQL(Value("idsupplier"));
-    const QList<QList<QVariantMap>> results = RunBatch(reads);
+    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
     if (againstOrder)
         checkAgainstOrder(noorder, results.value(0).value(0), results.value(1), save.isNew);
     PurchaseDebt::CheckCreditLimit(results.value(reads.size() - 1).value(0), Value("idsupplier"),
@@ -432,6 +432,12 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
         writeAutomaticOrder(save);
     else
         save.extra.insert("noorder", noorder);
+}
+
+bool TTerimaDocument::ChecksInOneRoundTrip(const TDocumentSave& save) const
+{
+    // A new free receipt draws its automatic order's numbers after its checks, before its own.
+    return m_orderMode || !save.isNew;
 }
 
 void TTerimaDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const
