@@ -126,6 +126,20 @@ class TestTfrmDataDtlOpt : public QObject
         return w;
     }
 
+    static void activate(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    // From the list it opens on: the period of July 2026 typed, and Filter.
+    static void filterJuly(TfrmDataDtlOpt* w)
+    {
+        activate(w);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Tab}{Tab}{Home}01072026{Tab}{Home}31072026{Tab}{Space}");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -221,8 +235,7 @@ private slots:
     void typedPeriodIsFilteredByTheFilterButton()
     {
         auto w = openRegister();
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activate(w.get());
         QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
         Keys("{Tab}{Tab}");
         QCOMPARE(Focused(), static_cast<QWidget*>(w->dtp1));
@@ -332,8 +345,7 @@ private slots:
         auto w = std::make_unique<TfrmDataDtlOpt>(def);
         w->show();
         w->MenuWindowCreated();
-        w->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
-        w->Filter();
+        filterJuly(w.get());
         QCOMPARE(listedNumbers(w.get()), QStringList({"K-0701"}));
         const QString cardRows = "SELECT COUNT(*) FROM kartu_stok WHERE kodetransaksi='K-0701'";
         QCOMPARE(w->_Posting->text(), QString("&Posting"));
@@ -359,8 +371,7 @@ private slots:
         auto readOnly = std::make_unique<TfrmDataDtlOpt>(def);
         readOnly->show();
         readOnly->MenuWindowCreated();
-        readOnly->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
-        readOnly->Filter();
+        filterJuly(readOnly.get());
         QVERIFY(!readOnly->btnOptPosting->isEnabled());
         QVERIFY(!readOnly->btnOptHapus->isEnabled());
         setRights(THakSet{haStatus, haTambah, haUbah, haHapus, haCetak});
