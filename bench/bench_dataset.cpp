@@ -192,11 +192,11 @@ int main(int argc, char** argv)
         {
             const TKwRowSet rows = ReadRowSet(QSqlDatabase::database("kwdb"), sql, false);
             for (int round = 0; round < Rounds; ++round) {
-                std::vector<QString> texts(size_t(rows.rows));
+                TKwSearchTexts texts;
                 const TKwSearchTextWriter writer(rows.columns);
                 textsAlone << timed([&] {
                     for (int r = 0; r < rows.rows; ++r)
-                        writer.append(texts[size_t(r)], rows.cells.data() + size_t(r) * rows.columns.size());
+                        texts.append(writer, rows.cells.data() + size_t(r) * rows.columns.size());
                 });
             }
         }

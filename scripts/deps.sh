@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev libqt5sql5-mysql libqt5svg5
-  mariadb-server mariadb-client
+  mariadb-server mariadb-client libmariadb-dev
   libkreport3-dev libkreport3-plugin-barcode libkf5coreaddons-dev
   zlib1g-dev libfreexl-dev libgsf-1-dev libkf5archive-dev libxlsxwriter-dev python3 python3-xlwt poppler-utils
   fonts-dejavu-core

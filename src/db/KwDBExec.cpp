@@ -135,9 +135,9 @@ int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& w
                         (where.isEmpty() ? QString() : " WHERE " + where));
 }
 
-QList<QVariantMap> GetRows(const QString& sql)
+namespace {
+QList<QVariantMap> ReadRows(QSqlQuery& q)
 {
-    QSqlQuery q = RunQuery(sql);
     QList<QVariantMap> rows;
     const QSqlRecord record = q.record();
     while (q.next()) {
@@ -147,6 +147,28 @@ QList<QVariantMap> GetRows(const QString& sql)
         rows << row;
     }
     return rows;
+}
+} // namespace
+
+QList<QVariantMap> GetRows(const QString& sql)
+{
+    QSqlQuery q = RunQuery(sql);
+    return ReadRows(q);
+}
+
+QList<QList<QVariantMap>> RunBatch(const QStringList& statements)
+{
+    QList<QList<QVariantMap>> results;
+    if (statements.isEmpty())
+        return results;
+    QSqlQuery q = RunQuery(statements.join(";\n"));
+    do {
+        if (q.isSelect())
+            results << ReadRows(q);
+    } while (q.nextResult());
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError());
+    return results;
 }
 
 QVariantMap GetRow(const QString& sql)

@@ -133,6 +133,12 @@ bool ExecSQL(const QString& sql);
 // a condition: 0 tells that the condition no longer held). Throws EDatabaseError.
 int ExecSQLCount(const QString& sql);
 
+// Runs the statements as one text, in one round trip to the server, and returns the rows of
+// every statement that gives a result set (each row by column name, DECIMAL values as exact
+// text), in the order of the statements. The server stops at the first statement that fails:
+// its error is thrown as EDatabaseError and the later statements did not run.
+QList<QList<QVariantMap>> RunBatch(const QStringList& statements);
+
 // Runs a query and returns it positioned before its first row (forward only). DECIMAL
 // columns come back as exact text unless highPrecision is false. Throws EDatabaseError.
 QSqlQuery RunQuery(const QString& sql, bool highPrecision = true);

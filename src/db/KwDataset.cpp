@@ -43,10 +43,10 @@ int TKwRecord::fieldCount() const
     return m_ds->fieldCount();
 }
 
-const QString& TKwRecord::searchText() const
+QStringView TKwRecord::searchText() const
 {
-    if (m_ds->m_keepSearchTexts && size_t(m_row) < m_ds->m_searchTexts.size())
-        return m_ds->m_searchTexts[size_t(m_row)];
+    if (m_ds->m_keepSearchTexts && m_row < m_ds->m_searchTexts.size())
+        return m_ds->m_searchTexts.row(m_row);
     QString& text = m_ds->m_scratchText;
     text.resize(0);
     if (m_ds->fieldCount() > 0)
@@ -75,24 +75,25 @@ void TKwDataset::setKeepSearchTexts(bool on)
 
 void TKwDataset::buildSearchTexts()
 {
-    m_searchTexts.assign(size_t(m_storageRows), QString());
-    if (fieldCount() == 0)
+    m_searchTexts.clear();
+    if (fieldCount() == 0) {
+        m_searchTexts.resize(m_storageRows);
         return;
+    }
     const TKwSearchTextWriter writer(m_columns);
+    m_searchTexts.reserve(m_storageRows, 0);
     for (int r = 0; r < m_storageRows; ++r)
-        writer.append(m_searchTexts[size_t(r)], &cell(r, 0));
+        m_searchTexts.append(writer, &cell(r, 0));
 }
 
 void TKwDataset::updateSearchText(int storageRow)
 {
     if (!m_keepSearchTexts)
         return;
-    if (m_searchTexts.size() < size_t(m_storageRows))
-        m_searchTexts.resize(size_t(m_storageRows));
-    QString& text = m_searchTexts[size_t(storageRow)];
-    text.resize(0);
+    if (m_searchTexts.size() < m_storageRows)
+        m_searchTexts.resize(m_storageRows);
     if (fieldCount() > 0)
-        TKwSearchTextWriter(m_columns).append(text, &cell(storageRow, 0));
+        m_searchTexts.rewrite(storageRow, TKwSearchTextWriter(m_columns), &cell(storageRow, 0));
 }
 
 void TKwDataset::setSQL(const QString& sql)
@@ -186,14 +187,13 @@ void TKwDataset::readRows()
 namespace {
 // Rows replaced by newly read ones are freed on a worker thread: freeing a few hundred
 // thousand values would hold up the window.
-void freeLater(std::vector<QVariant>&& cells, std::vector<QString>&& texts)
+void freeLater(std::vector<QVariant>&& cells)
 {
     if (cells.size() < 10000) {
         cells.clear();
         return;
     }
-    auto garbage = std::make_shared<std::pair<std::vector<QVariant>, std::vector<QString>>>(std::move(cells),
-                                                                                            std::move(texts));
+    auto garbage = std::make_shared<std::vector<QVariant>>(std::move(cells));
     QThreadPool::globalInstance()->start(QRunnable::create([garbage]() mutable { garbage.reset(); }));
 }
 } // namespace
@@ -218,11 +218,11 @@ void TKwDataset::takeRows(TKwRowSet&& rows)
         }
     }
     m_columns = std::move(rows.columns);
-    freeLater(std::move(m_cells), std::move(m_searchTexts));
+    freeLater(std::move(m_cells));
     m_cells = std::move(rows.cells);
     m_storageRows = rows.rows;
     m_searchTexts = std::move(rows.searchTexts);
-    if (m_keepSearchTexts && m_searchTexts.size() != size_t(m_storageRows))
+    if (m_keepSearchTexts && m_searchTexts.size() != m_storageRows)
         buildSearchTexts();
     m_alive.assign(size_t(m_storageRows), 1);
     m_oldRow.clear();

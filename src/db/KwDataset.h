@@ -23,7 +23,7 @@ public:
     int fieldCount() const;
     // The row's search text (every value's plain text followed by "|", letters a to z
     // upper-cased): kept ready when the dataset keeps search texts, built here otherwise.
-    const QString& searchText() const;
+    QStringView searchText() const;
     const TKwDataset* dataset() const { return m_ds; }
 
 private:
@@ -267,7 +267,7 @@ private:
     QVector<TKwColumnInfo> m_columns;
     std::vector<QVariant> m_cells; // storage rows * field count
     bool m_keepSearchTexts = false;
-    std::vector<QString> m_searchTexts; // per storage row, when kept
+    TKwSearchTexts m_searchTexts; // per storage row, when kept
     mutable QString m_scratchText;
     int m_storageRows = 0;
     std::vector<char> m_alive; // 0 for rows deleted since they were read

@@ -1,5 +1,6 @@
 #include "db/KwDatasetRows.h"
 
+#include "db/KwDirectRows.h"
 #include "util/KwExceptions.h"
 
 #include <QSqlError>
@@ -7,10 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -92,27 +90,6 @@ TKwFieldType fieldTypeOf(const QSqlField& f)
     }
 }
 
-// A value as read from the driver, in the field's representation; a value that already has
-// it is kept as it is (no copy).
-QVariant storedValue(TKwFieldType type, QVariant&& v)
-{
-    if (v.isNull())
-        return QVariant();
-    switch (type) {
-    case TKwFieldType::Float:
-        return v.type() == QVariant::Double ? std::move(v) : QVariant(v.toDouble());
-    case TKwFieldType::Decimal:
-        return v.type() == QVariant::String ? std::move(v) : QVariant(v.toString());
-    case TKwFieldType::SmallInt:
-    case TKwFieldType::Integer:
-        return v.type() == QVariant::Int ? std::move(v) : QVariant(v.toInt());
-    case TKwFieldType::LargeInt:
-        return v.type() == QVariant::LongLong ? std::move(v) : QVariant(v.toLongLong());
-    default:
-        return std::move(v);
-    }
-}
-
 // Upper-cases the letters a to z from position `from` on, and nothing else. Every row's search
 // text goes through here: eight characters at a time where the processor allows.
 void upperAsciiLetters(QString& text, int from)
@@ -150,15 +127,19 @@ EDatabaseError DatasetError(const QSqlError& e)
 
 namespace {
 
+// "HH:mm:ss" of a valid time, in one append.
 void appendTime(QString& out, const QTime& t)
 {
-    const int parts[3] = {t.hour(), t.minute(), t.second()};
+    const int seconds = t.msecsSinceStartOfDay() / 1000;
+    const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    char text[8];
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            out += QLatin1Char(':');
-        out += QLatin1Char(char('0' + parts[i] / 10));
-        out += QLatin1Char(char('0' + parts[i] % 10));
+            text[i * 3 - 1] = ':';
+        text[i * 3] = char('0' + parts[i] / 10);
+        text[i * 3 + 1] = char('0' + parts[i] % 10);
     }
+    out += QLatin1String(text, 8);
 }
 
 template <class T> const T& as(const QVariant& v)
@@ -173,7 +154,9 @@ void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
     const int from = out.size();
     // Rows of one result are alike in length: room for one like the last, so that the text
     // is not moved as it grows.
-    out.reserve(from + m_lastLength + 16);
+    const int room = from + m_lastLength + 16;
+    if (out.capacity() < room)
+        out.reserve(qMax(room, out.capacity() + out.capacity() / 2));
     for (int i = 0; i < m_columns.size(); ++i) {
         const QVariant& v = row[i];
         if (!v.isNull()) {
@@ -188,7 +171,9 @@ void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
             case TKwFieldType::SmallInt:
             case TKwFieldType::Integer:
             case TKwFieldType::LargeInt:
-                KwAppendNumber(out, v.toLongLong());
+                KwAppendNumber(out, type == QMetaType::Int        ? as<int>(v)
+                                    : type == QMetaType::LongLong ? as<qlonglong>(v)
+                                                                  : v.toLongLong());
                 break;
             case TKwFieldType::Decimal:
                 if (type == QMetaType::QString) {
@@ -241,74 +226,36 @@ void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
     m_lastLength = out.size() - from;
 }
 
-namespace {
-
-// Builds the search texts of rows already read while the reading goes on: the rows are read
-// into storage reserved for all of them (it never moves), and each batch read is handed over.
-class SearchTextBuilder
+void TKwSearchTexts::reserve(int rows, int charsPerRow)
 {
-public:
-    SearchTextBuilder(TKwRowSet& set, int expected) : m_set(set), m_writer(set.columns)
-    {
-        m_set.searchTexts.resize(size_t(expected));
-        m_thread = std::thread([this] { run(); });
-    }
-    ~SearchTextBuilder() { finish(0); }
+    m_spans.reserve(size_t(rows));
+    m_text.reserve(int(qMin<qint64>(qint64(rows) * charsPerRow, 1 << 28)));
+}
 
-    void rowsRead(int rows)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_ready = rows;
-        }
-        m_wake.notify_one();
-    }
-    // All rows are read: waits until their texts are built.
-    void finish(int rows)
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_ready = std::max(m_ready, rows);
-            m_done = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
+void TKwSearchTexts::append(const TKwSearchTextWriter& writer, const QVariant* values)
+{
+    const int start = m_text.size();
+    writer.append(m_text, values);
+    m_spans.push_back({start, m_text.size() - start});
+}
 
-private:
-    void run()
-    {
-        const int columns = m_set.columns.size();
-        int built = 0;
-        for (;;) {
-            int ready = 0;
-            bool done = false;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_ready > built || m_done; });
-                ready = m_ready;
-                done = m_done;
-            }
-            for (; built < ready; ++built)
-                m_writer.append(m_set.searchTexts[size_t(built)],
-                                m_set.cells.data() + size_t(built) * columns);
-            if (done && built >= ready)
-                return;
-        }
-    }
+void TKwSearchTexts::rewrite(int r, const TKwSearchTextWriter& writer, const QVariant* values)
+{
+    const int start = m_text.size();
+    writer.append(m_text, values);
+    m_spans[size_t(r)] = {start, m_text.size() - start};
+}
 
-    TKwRowSet& m_set;
-    const TKwSearchTextWriter m_writer;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    int m_ready = 0;
-    bool m_done = false;
-    std::thread m_thread;
-};
+void TKwSearchTexts::resize(int rows)
+{
+    m_spans.resize(size_t(rows), Span{0, 0});
+}
 
-} // namespace
+void TKwSearchTexts::clear()
+{
+    m_spans.clear();
+    m_text.clear();
+}
 
 TKwRowSet ReadRowSet(const QSqlDatabase& db, const QString& sql, bool searchText)
 {
@@ -332,34 +279,33 @@ TKwRowSet ReadRowSet(const QSqlDatabase& db, const QString& sql, bool searchText
     const int expected = q.size();
     if (expected > 0)
         set.cells.reserve(size_t(expected) * size_t(nf));
-    // Many rows: their search texts are built on a second thread while they are read.
-    std::unique_ptr<SearchTextBuilder> builder;
-    if (searchText && nf > 0 && expected >= 4096)
-        builder = std::make_unique<SearchTextBuilder>(set, expected);
-    int textsBuilt = 0;
-    while (q.next()) {
-        if (builder && set.rows == expected) {
-            // More rows than announced (never with stored results): the storage may move now.
-            builder->finish(set.rows);
-            builder.reset();
-            textsBuilt = set.rows;
+    // Each row's search text is written while its values are at hand.
+    std::unique_ptr<TKwSearchTextWriter> writer;
+    if (searchText && nf > 0) {
+        writer = std::make_unique<TKwSearchTextWriter>(set.columns);
+        set.searchTexts.reserve(qMax(expected, 0), 0);
+    }
+    TKwDirectRows direct(q, types);
+    for (;;) {
+        if (direct.usable()) {
+            if (!direct.next(set.cells))
+                break;
+        } else {
+            if (!q.next())
+                break;
+            for (int i = 0; i < nf; ++i)
+                set.cells.push_back(KwStoredValue(types[size_t(i)], q.value(i)));
         }
-        for (int i = 0; i < nf; ++i)
-            set.cells.push_back(storedValue(types[size_t(i)], q.value(i)));
+        if (writer) {
+            set.searchTexts.append(*writer, set.cells.data() + size_t(set.rows) * size_t(nf));
+            // The first rows tell how long the texts of all of them will be, about.
+            if (set.rows == 255 && expected > 1024)
+                set.searchTexts.reserve(expected, set.searchTexts.textLength() / 256 * 9 / 8);
+        }
         ++set.rows;
-        if (builder && set.rows % 1024 == 0)
-            builder->rowsRead(set.rows);
     }
-    if (builder) {
-        builder->finish(set.rows);
-        textsBuilt = set.rows;
-    }
-    if (searchText) {
-        set.searchTexts.resize(size_t(set.rows));
-        const TKwSearchTextWriter writer(set.columns);
-        for (int r = textsBuilt; r < set.rows; ++r)
-            writer.append(set.searchTexts[size_t(r)], set.cells.data() + size_t(r) * size_t(nf));
-    }
+    if (searchText && !writer)
+        set.searchTexts.resize(set.rows);
     if (q.lastError().isValid())
         throw DatasetError(q.lastError());
     return set;

@@ -154,8 +154,8 @@ void TKwDataset::cancel()
             --m_storageRows;
             m_cells.resize(size_t(m_storageRows) * m_fields.size());
             m_alive.pop_back();
-            if (m_searchTexts.size() > size_t(m_storageRows))
-                m_searchTexts.resize(size_t(m_storageRows));
+            if (m_searchTexts.size() > m_storageRows)
+                m_searchTexts.resize(m_storageRows);
         }
         m_editStorage = -1;
         m_cur = m_view.isEmpty() ? -1 : qBound(0, pos, m_view.size() - 1);

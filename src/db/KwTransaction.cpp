@@ -16,12 +16,14 @@ void ExecQuietly(const char* sql)
 }
 } // namespace
 
-KwTransaction::KwTransaction()
+KwTransaction::KwTransaction(Isolation isolation)
 {
     if (g_depth == 0) {
         try {
-            ExecSQL("SET autocommit=0");
-            ExecSQL("START TRANSACTION");
+            // SET TRANSACTION without SESSION sets the level of the next transaction only.
+            ExecSQL(QString(isolation == ReadCommitted ? "SET TRANSACTION ISOLATION LEVEL READ COMMITTED; "
+                                                       : "") +
+                    "SET autocommit=0; START TRANSACTION");
         } catch (...) {
             ExecQuietly("SET autocommit=1");
             throw;
@@ -42,7 +44,8 @@ KwTransaction::~KwTransaction()
     }
     if (!m_committed)
         ExecQuietly("ROLLBACK");
-    ExecQuietly("SET autocommit=1");
+    if (!m_autocommitRestored)
+        ExecQuietly("SET autocommit=1");
     g_doomed = false;
 }
 
@@ -53,7 +56,10 @@ void KwTransaction::Commit()
     if (m_outermost) {
         if (g_doomed)
             throw EKwError("Transaksi dibatalkan karena terjadi kesalahan sebelumnya");
-        ExecSQL("COMMIT");
+        // The server stops at a failing COMMIT: autocommit is then turned back on by the
+        // destructor, after its ROLLBACK.
+        ExecSQL("COMMIT; SET autocommit=1");
+        m_autocommitRestored = true;
     }
     m_committed = true;
 }

@@ -3,10 +3,12 @@
 // One scoped transaction on the program's connection:
 //
 //   {
-//       KwTransaction trans;     // autocommit off, START TRANSACTION
+//       KwTransaction trans;     // autocommit off, START TRANSACTION (one round trip)
 //       ExecSQL(...); ...
 //       trans.Commit();
 //   }                            // not committed: ROLLBACK; always: autocommit back on
+//
+// Commit sends COMMIT and turns autocommit back on in one round trip.
 //
 // A transaction opened inside another one joins it: only the outermost one talks to the
 // server. When an inner one ends without Commit (an error went through it), the whole
@@ -14,7 +16,15 @@
 class KwTransaction
 {
 public:
-    KwTransaction();
+    enum Isolation
+    {
+        SessionIsolation, // the session's level
+        ReadCommitted     // every read sees what is committed when it runs
+    };
+
+    // The isolation level applies to an outermost transaction only (a joined one keeps the
+    // level of the one it joins).
+    explicit KwTransaction(Isolation isolation = SessionIsolation);
     ~KwTransaction();
     KwTransaction(const KwTransaction&) = delete;
     KwTransaction& operator=(const KwTransaction&) = delete;
@@ -28,4 +38,5 @@ public:
 private:
     bool m_outermost = false;
     bool m_committed = false;
+    bool m_autocommitRestored = false;
 };

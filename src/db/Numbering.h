@@ -2,6 +2,7 @@
 
 #include "db/TypeUnit.h"
 
+#include <QPair>
 #include <QString>
 
 // Document numbers: one counter row per document kind in `tempnomor`, drawn by the stored
@@ -29,6 +30,10 @@ public:
     // its own. Throws EKwError when the counter does not exist.
     static QString DrawDisplayNumber(NDocumentKind kind);
     static QString DrawDisplayNumber(const QString& table, const QString& counterName);
+
+    // A document's number and its display number (dkNotaTerima or dkNotaOrderBeli), drawn as
+    // Draw and DrawDisplayNumber draw them, in one round trip to the server.
+    static QPair<QString, QString> DrawWithDisplayNumber(NDocumentKind kind, NDocumentKind displayKind);
 };
 
 // Writes all 14 counter rows without touching existing counters (Numbering::SeedCountersSQL).

@@ -32,6 +32,7 @@ struct LookupIndex
 };
 const LookupIndex LookupIndexes[] = {
     {"keluar", "noorderkeluar", "`noorderkeluar`"}, // the goods out of an outgoing order
+    {"terima", "noorder", "`noorder`"},             // the receipts of a purchase order
 };
 
 // The CREATE TABLE statement of a table, taken from the schema script, made idempotent.

@@ -171,8 +171,7 @@ void RunInTransaction(const std::function<void()>& work)
             // Every read of a document's transaction sees what is committed when it runs: a
             // condition read after the lock of the row it depends on (the order of a receipt,
             // the document itself) is the one the other workstations left.
-            ExecSQL("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
-            KwTransaction trans;
+            KwTransaction trans(KwTransaction::ReadCommitted);
             work();
             trans.Commit();
             return;
@@ -208,14 +207,20 @@ QString Save(TDocument& document)
         // hand) stays as read until the save ends
         const QStringList storedItems = LockItems(def, save.number, true);
         document.LockAndCheck(save);
-        if (save.isNew)
+        QString displayNumber;
+        if (save.isNew && def.displayKind > 0) {
+            const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
+                NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
+            save.number = numbers.first;
+            displayNumber = numbers.second;
+        } else if (save.isNew)
             save.number = Numbering::Draw(NDocumentKind(def.numberKind));
 
         TKwFieldValues row;
         document.FillHeader(row, save);
         row.text(def.keyField, save.number);
-        if (save.isNew && def.displayKind > 0)
-            row.text(def.displayField, Numbering::DrawDisplayNumber(NDocumentKind(def.displayKind)));
+        if (!displayNumber.isEmpty())
+            row.text(def.displayField, displayNumber);
         if (def.column("iduser") && !row.contains("iduser"))
             row.integer("iduser", TUser.IdUser);
         if (def.column("posting") && !row.contains("posting"))

@@ -27,7 +27,8 @@ QString keluarSelect()
     return QStringLiteral(
                "select j.nonota, j.nofaktur, j.noorderkeluar, j.idpelanggan, p.nama as namapelanggan, "
                "p.alamat, "
-               "p.telp, j.tanggal, j.jatuhtempo, j.idtermin, t.termin, t.hari, t.bulan, t.tahun, "
+               "p.telp, j.tanggal, date(j.jatuhtempo) as jatuhtempo, j.idtermin, t.termin, t.hari, t.bulan, "
+               "t.tahun, "
                "j.idkaryawan, "
                "k.nama as namakaryawan, dk.namadepartemen as bagiankaryawan, j.idpemohon, "
                "kp.nama as namapemohon, dp.namadepartemen as bagianpemohon, "
@@ -90,7 +91,8 @@ QString headerDiscounts()
 
 QString terimaSelect()
 {
-    return QStringLiteral("select b.nofaktur, b.noorder, b.nonota, b.nosuratjalan, b.tanggal, b.jatuhtempo, "
+    return QStringLiteral("select b.nofaktur, b.noorder, b.nonota, b.nosuratjalan, b.tanggal, "
+                          "date(b.jatuhtempo) as jatuhtempo, "
                           "b.idsupplier, sp.nama as namasupplier, sp.alamat, sp.telp, b.idgudang, "
                           "g.asalgudang as namagudang, b.idtermin, t.termin, t.hari, t.bulan, t.tahun, "
                           "b.idkaryawan, k.nama as namakaryawan, ") +
@@ -111,7 +113,8 @@ QString terimaSelect()
 
 QString orderBeliSelect()
 {
-    return QStringLiteral("select b.noorder, b.nonota, b.tanggal, b.jatuhtempo, b.kirimke, b.produksi, "
+    return QStringLiteral("select b.noorder, b.nonota, b.tanggal, date(b.jatuhtempo) as jatuhtempo, "
+                          "b.kirimke, b.produksi, "
                           "b.idsupplier, sp.nama as namasupplier, sp.alamat, sp.telp, "
                           "b.idsupplier_terima, spt.nama as namasupplierterima, b.idgudang, "
                           "g.asalgudang as namagudang, b.idtermin, t.termin, t.hari, t.bulan, t.tahun, "
@@ -136,7 +139,8 @@ QString orderBeliSelect()
 
 QString orderKeluarSelect()
 {
-    return QStringLiteral("select b.noorderkeluar, b.nofaktur, b.tanggal, b.jatuhtempo, b.idpelanggan, "
+    return QStringLiteral("select b.noorderkeluar, b.nofaktur, b.tanggal, date(b.jatuhtempo) as jatuhtempo, "
+                          "b.idpelanggan, "
                           "p.nama as namasupplier, p.alamat, p.telp, b.idtermin, t.termin, t.hari, t.bulan, "
                           "t.tahun, b.idkaryawan, k1.nama as karyawan1, d1.namadepartemen as bagiankaryawan, "
                           "b.idpemohon, kp.nama as namaPemohon, dp.namadepartemen as bagianPemohon, ") +
@@ -253,7 +257,7 @@ QString pembayaranSelect()
                .arg(orderTotal) +
            QStringLiteral(
                "(select min(t.tanggal) from terima t where t.noorder=pp.nofaktur) as tanggalterima, "
-               "(select min(t.jatuhtempo) from terima t where t.noorder=pp.nofaktur) as jatuhtempo, "
+               "(select date(min(t.jatuhtempo)) from terima t where t.noorder=pp.nofaktur) as jatuhtempo, "
                "(select group_concat(distinct t.nonota order by t.nonota separator ', ') from terima t "
                "where t.noorder=pp.nofaktur) as nonota, "
                "(select sum(x.bayar) from pembayaran_penyelesaian x where x.idpembayaran=pp.idpembayaran) as "

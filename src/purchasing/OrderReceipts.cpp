@@ -31,15 +31,31 @@ QString OutstandingSQL(const QString& leftOutReceipt, const QString& line)
            ")/" + BaseQtySQL("1", l + "idsatuan", l + "kodebarang") + ",4)";
 }
 
-void UpdateFlags(const QString& noorder)
+QString ReceivedPerItemSQL(const QString& noorder, const QString& leftOutReceipt)
+{
+    return "(SELECT rd.kodebarang, SUM(" + BaseQtySQL("rd.qty", "rd.idsatuan", "rd.kodebarang") +
+           ") qtybase FROM terima rt JOIN terimadetail rd ON rd.nofaktur=rt.nofaktur WHERE rt.noorder=" +
+           noorder +
+           (leftOutReceipt.isEmpty() ? QString() : " AND rt.nofaktur<>" + QuotedSQL(leftOutReceipt)) +
+           " GROUP BY rd.kodebarang)";
+}
+
+QString UpdateFlagsSQL(const QString& noorder)
 {
     const QString no = QuotedSQL(noorder);
     const QString anyReceipt = "EXISTS(SELECT 1 FROM terima t WHERE t.noorder=" + no + ")";
-    const QString shortLine = "EXISTS(SELECT 1 FROM orderbelidetail od WHERE od.noorder=" + no + " AND " +
-                              BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") + ">" +
-                              ReceivedBaseSQL("od.noorder", "od.kodebarang") + ")";
-    ExecSQL("UPDATE orderbeli SET diterimasebagian=IF(" + anyReceipt + ",1,0), diterimapenuh=IF(" +
-            anyReceipt + " AND NOT " + shortLine + ",1,0) WHERE noorder=" + no);
+    // An order holds an item on one line only (its key).
+    const QString shortLine = "EXISTS(SELECT 1 FROM orderbelidetail od LEFT JOIN " + ReceivedPerItemSQL(no) +
+                              " r ON r.kodebarang=od.kodebarang WHERE od.noorder=" + no + " AND " +
+                              BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") +
+                              ">COALESCE(r.qtybase,0))";
+    return "UPDATE orderbeli SET diterimasebagian=IF(" + anyReceipt + ",1,0), diterimapenuh=IF(" +
+           anyReceipt + " AND NOT " + shortLine + ",1,0) WHERE noorder=" + no;
+}
+
+void UpdateFlags(const QString& noorder)
+{
+    ExecSQL(UpdateFlagsSQL(noorder));
 }
 
 } // namespace OrderReceipts

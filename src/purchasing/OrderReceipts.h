@@ -17,6 +17,11 @@ QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item)
 QString ReceivedBaseSQL(const QString& noorder, const QString& item,
                         const QString& leftOutReceipt = QString());
 
+// What the receipts of the order (an SQL value) took of each item, in its base unit, as a
+// derived table (kodebarang, qtybase) to join by item; a receipt may be left out. The order's
+// receipts are read once through their order, not again for every line.
+QString ReceivedPerItemSQL(const QString& noorder, const QString& leftOutReceipt = QString());
+
 // The outstanding quantity of an order line (alias of orderbelidetail in the outer query), in
 // the order line's own unit (rounded to four places), the given receipt left out.
 QString OutstandingSQL(const QString& leftOutReceipt = QString(), const QString& line = QStringLiteral("od"));
@@ -25,5 +30,7 @@ QString OutstandingSQL(const QString& leftOutReceipt = QString(), const QString&
 // diterimasebagian = 1 while any receipt of the order exists; diterimapenuh = 1 when, in
 // addition, every line's received quantity in base units reaches its ordered quantity.
 void UpdateFlags(const QString& noorder);
+// The statement of UpdateFlags.
+QString UpdateFlagsSQL(const QString& noorder);
 
 } // namespace OrderReceipts

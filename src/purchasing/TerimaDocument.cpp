@@ -337,15 +337,17 @@ void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QString& r
             throw EKwError("Order " + noorder + " bukan order dari supplier ini");
     }
     // Every line is a line of the order, in its unit, and takes no more than is open.
+    const QString quoted = QuotedSQL(noorder);
     const QList<QVariantMap> lines =
         GetRows("SELECT w.kodebarang, w.qty, w.idsatuan, od.kodebarang inorder, od.idsatuan unitorder, "
                 "COALESCE(s.satuan,'') satuanorder, " +
                 OrderReceipts::BaseQtySQL("w.qty", "w.idsatuan", "w.kodebarang") + " qtybase, " +
-                OrderReceipts::BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") + "-" +
-                OrderReceipts::ReceivedBaseSQL("od.noorder", "od.kodebarang", receipt) + " openbase FROM " +
-                Working + " w LEFT JOIN orderbelidetail od ON od.noorder=" + QuotedSQL(noorder) +
-                " AND od.kodebarang=w.kodebarang LEFT JOIN satuan s ON s.idsatuan=od.idsatuan WHERE "
-                "w.kodebarang<>''");
+                OrderReceipts::BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") +
+                "-COALESCE(r.qtybase,0) openbase FROM " + Working +
+                " w LEFT JOIN orderbelidetail od ON od.noorder=" + quoted +
+                " AND od.kodebarang=w.kodebarang LEFT JOIN satuan s ON s.idsatuan=od.idsatuan LEFT JOIN " +
+                OrderReceipts::ReceivedPerItemSQL(quoted, receipt) +
+                " r ON r.kodebarang=w.kodebarang WHERE w.kodebarang<>''");
     for (const QVariantMap& line : lines) {
         const QString code = line.value("kodebarang").toString();
         if (line.value("inorder").isNull())
@@ -362,13 +364,14 @@ void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QString& r
 
 void TTerimaDocument::writeAutomaticOrder(TDocumentSave& save) const
 {
-    const QString noorder = Numbering::Draw(dkOrderBeli);
+    const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(dkOrderBeli, dkNotaOrderBeli);
+    const QString noorder = numbers.first;
     const QDateTime date(Value("tanggal").toDate().isValid() ? Value("tanggal").toDate()
                                                              : Value("tanggal").toDateTime().date(),
                          KwDB->ServerTime().time());
     TKwFieldValues order;
     order.text("noorder", noorder)
-        .text("nonota", Numbering::DrawDisplayNumber(dkNotaOrderBeli))
+        .text("nonota", numbers.second)
         .dateTime("tanggal", date)
         .id("idsupplier", Value("idsupplier"))
         .text("kirimke", "gudang")

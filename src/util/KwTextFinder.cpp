@@ -8,7 +8,7 @@
 
 TKwTextFinder::TKwTextFinder(const QString& needle) : m_needle(needle) {}
 
-bool TKwTextFinder::foundIn(const QString& text) const
+bool TKwTextFinder::foundIn(QStringView text) const
 {
     const int m = m_needle.size();
     const int n = text.size();
@@ -16,7 +16,7 @@ bool TKwTextFinder::foundIn(const QString& text) const
         return true;
     if (m > n)
         return false;
-    const ushort* hay = reinterpret_cast<const ushort*>(text.constData());
+    const ushort* hay = reinterpret_cast<const ushort*>(text.data());
     const ushort* needle = reinterpret_cast<const ushort*>(m_needle.constData());
     const int last = n - m; // the last position the needle can start at
     int i = 0;

@@ -15,7 +15,7 @@ public:
     explicit TKwTextFinder(const QString& needle = QString());
     const QString& needle() const { return m_needle; }
     // True when the needle occurs in text (an empty needle occurs everywhere).
-    bool foundIn(const QString& text) const;
+    bool foundIn(QStringView text) const;
 
 private:
     QString m_needle;

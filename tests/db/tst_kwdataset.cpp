@@ -1,5 +1,6 @@
 #include "TestServer.h"
 #include "db/KwDataset.h"
+#include "db/KwDirectRows.h"
 #include "util/KwExceptions.h"
 
 #include <QLocale>
@@ -106,6 +107,61 @@ private slots:
         SetFieldFormats(ds.get(), {"harga", "satuan"}, {",0.00", ",0.00"});
         QCOMPARE((*ds)["harga"].displayText(), QString("-2,50"));
         QCOMPARE((*ds)["satuan"].displayFormat(), QString());
+    }
+
+    // Rows are read from the client library's result directly: every kind of column, its
+    // extremes, nulls, zero dates and texts the driver treats specially come out exactly as
+    // the driver's own reading gives them.
+    void readsEveryColumnKindAsTheDriver()
+    {
+        exec("DROP TABLE IF EXISTS ragam");
+        exec("CREATE TABLE ragam (n INT, t TINYINT, tu TINYINT UNSIGNED, s SMALLINT, m MEDIUMINT,"
+             " i INT, iu INT UNSIGNED, b BIGINT, bu BIGINT UNSIGNED, y YEAR, d DECIMAL(19,4), f FLOAT,"
+             " g DOUBLE, tg DATE, jm TIME, wk DATETIME, wk3 DATETIME(3), v VARCHAR(40),"
+             " vb VARCHAR(20) COLLATE utf8mb4_bin, bl BLOB, bt BIT(8), e ENUM('a','b'), c CHAR(3))"
+             " CHARACTER SET utf8mb4");
+        exec("SET @mode = @@sql_mode, sql_mode = ''"); // zero dates, as old data may hold them
+        exec("INSERT INTO ragam VALUES"
+             " (1, -5, 200, -300, 70000, 12345, 7, -9000000000, 9000000000, 2026, 1250.5, 1.25,"
+             " 2.5e100, '2026-01-31', '08:05:00', '2026-01-31 23:59:58', '2026-01-31 23:59:58.125',"
+             " 'Barang é 漢 😀', 'Abc', x'00ff', b'101', 'b', 'ab'),"
+             " (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+             " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+             " (3, -128, 255, -32768, -8388608, -2147483648, 4294967295, -9223372036854775808,"
+             " 18446744073709551615, 0, -0.0001, -3.5e-5, 0, '0000-00-00', '-838:59:59',"
+             " '0000-00-00 00:00:00', '1000-01-01 00:00:00', '', '', '', b'0', '', ''),"
+             " (4, 127, 0, 32767, 8388607, 2147483647, 0, 9223372036854775807, 0, 1901,"
+             " 999999999999999.9999, 0, -1, '9999-12-31', '838:59:59', '9999-12-31 23:59:59',"
+             " NULL, CONCAT(x'EFBBBF', 'awal'), 'z', NULL, NULL, NULL, 'xyz')");
+        exec("SET sql_mode = @mode");
+        const QString sql = "select * from ragam order by n";
+        {
+            QSqlQuery q(QSqlDatabase::database("kwdb"));
+            q.setForwardOnly(true);
+            QVERIFY(q.exec(sql));
+            QVERIFY(TKwDirectRows(q, std::vector<TKwFieldType>(23, TKwFieldType::String)).usable());
+        }
+        const TKwRowSet direct = ReadRowSet(QSqlDatabase::database("kwdb"), sql, true);
+        TKwDirectRows::SetEnabled(false);
+        const TKwRowSet driver = ReadRowSet(QSqlDatabase::database("kwdb"), sql, true);
+        TKwDirectRows::SetEnabled(true);
+        QCOMPARE(direct.rows, 4);
+        QCOMPARE(direct.rows, driver.rows);
+        QCOMPARE(direct.cells.size(), driver.cells.size());
+        for (size_t c = 0; c < direct.cells.size(); ++c) {
+            const QVariant& a = direct.cells[c];
+            const QVariant& b = driver.cells[c];
+            const QString where = QString("row %1, %2: %3 / %4")
+                                      .arg(c / 23 + 1)
+                                      .arg(driver.columns[int(c % 23)].name)
+                                      .arg(a.toString(), b.toString());
+            QVERIFY2(a.userType() == b.userType() && a.isNull() == b.isNull() && a == b, qPrintable(where));
+        }
+        QCOMPARE(direct.searchTexts.size(), 4);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(direct.searchTexts.row(r).toString(), driver.searchTexts.row(r).toString());
+        QCOMPARE(direct.cells[17].toString(), QString::fromUtf8("Barang é 漢 😀"));
+        QCOMPARE(direct.cells[23 * 2 + 8].toLongLong(), -1LL); // 2^64 - 1 as the dataset keeps it
     }
 
     void numberFormats_data()

@@ -33,7 +33,7 @@ class TestKwDatasetReader : public QObject
     }
     static QString searchTextOf(const TKwDataset& ds, int pos)
     {
-        return TKwRecord(&ds, ds.storageRow(pos)).searchText();
+        return TKwRecord(&ds, ds.storageRow(pos)).searchText().toString();
     }
     // Waits until the dataset's background read has ended (rows taken in or failed).
     static bool readEnds(TKwDataset& ds)
@@ -85,7 +85,7 @@ private slots:
         ds->post();
         QCOMPARE(searchTextOf(*ds, 3), QString("4|LTR|||")); // the new key is in it too
         // A filter on the search text sees the saved row.
-        ds->setRecordFilter([](const TKwRecord& r) { return r.searchText().contains("BUAH"); });
+        ds->setRecordFilter([](const TKwRecord& r) { return r.searchText().toString().contains("BUAH"); });
         QCOMPARE(codes(*ds), QStringList{"PCS"});
     }
 

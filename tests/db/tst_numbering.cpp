@@ -59,6 +59,7 @@ private slots:
     void displayNumberWrapsAfterThreeDigits();
     void displayNumberOutsideATransaction();
     void displayNumberWaitsForTheYearsFirstDocument();
+    void numberWithDisplayNumber();
 
 private:
     QString m_database;
@@ -337,4 +338,34 @@ void TestNumbering::displayNumberWaitsForTheYearsFirstDocument()
 }
 
 QTEST_GUILESS_MAIN(TestNumbering)
+// Both numbers of a save in one draw: counted on as separate draws would, given back
+// together, and neither drawn when one counter is missing.
+void TestNumbering::numberWithDisplayNumber()
+{
+    SeedCounters();
+    testdb::Exec(QString("INSERT INTO terima (nofaktur, nonota, tanggal, idsupplier) VALUES ('RI1', "
+                         "'004/RI-PM/I/%1', CURDATE(), 1)")
+                     .arg(m_year));
+    testdb::Exec("UPDATE tempnomor SET noakhir = 4 WHERE tabel IN ('Terima', 'NotaTerima')");
+    using Numbers = QPair<QString, QString>;
+    {
+        KwTransaction failedSave;
+        QCOMPARE(Numbering::DrawWithDisplayNumber(dkTerima, dkNotaTerima),
+                 Numbers("RI0000005", "005/RI-PM" + m_monthYear));
+    }
+    {
+        KwTransaction save;
+        QCOMPARE(Numbering::DrawWithDisplayNumber(dkTerima, dkNotaTerima),
+                 Numbers("RI0000005", "005/RI-PM" + m_monthYear));
+        save.Commit();
+    }
+    QCOMPARE(Numbering::DrawWithDisplayNumber(dkTerima, dkNotaTerima),
+             Numbers("RI0000006", "006/RI-PM" + m_monthYear));
+
+    ExecSQL("DELETE FROM tempnomor WHERE tabel = 'NotaTerima'");
+    QVERIFY_EXCEPTION_THROWN(Numbering::DrawWithDisplayNumber(dkTerima, dkNotaTerima), EKwError);
+    QCOMPARE(testdb::Value("SELECT noakhir FROM tempnomor WHERE tabel = 'Terima'"), QString("6"));
+    QVERIFY_EXCEPTION_THROWN(Numbering::DrawWithDisplayNumber(dkTerima, dkTerima), EKwError);
+}
+
 #include "tst_numbering.moc"

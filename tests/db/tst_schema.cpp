@@ -352,6 +352,7 @@ private slots:
         ExecSQL("alter table returterima_detail modify idsatuan int(11) not null");
         ExecSQL("delete from jenistransaksi where id > 6");
         ExecSQL("alter table keluar drop index noorderkeluar");
+        ExecSQL("alter table terima drop index noorder");
         ExecSQL("insert into applog (aid, aname, aver, aupdate) values (1, 'tokorav2', '2.0', '2015-06-01')");
 
         SchemaUpgrade::Run();

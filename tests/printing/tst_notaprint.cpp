@@ -153,6 +153,33 @@ private slots:
                  QString("Cash : 150.000,00\nTransfer TRF-778 10/03/2026 : 250.000,00"));
     }
 
+    // A due date is a day: a document saved at 14:30 must not print its due date with that time.
+    void dueDateIsPrintedAsADay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("receipt") << 2 << "RI0000001"
+                                 << "terima"
+                                 << "nofaktur";
+        QTest::newRow("purchase order") << 9 << "BO0000001"
+                                        << "orderbeli"
+                                        << "noorder";
+    }
+    void dueDateIsPrintedAsADay()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        NotaFixture::exec(
+            QString("update %1 set jatuhtempo='2026-03-08 14:30:00' where %2='%3'").arg(table, key, number));
+        const TKwReportTablePtr t = NotaQuery::open(kind, number);
+        QCOMPARE(t->kind(t->indexOf("jatuhtempo")), TKwReportTable::ckDate);
+        QCOMPARE(t->value(0, "jatuhtempo").toDate(), QDate(2026, 3, 8));
+    }
+
     void exchangeGivesReturnedAndReplacementLines()
     {
         const TKwReportTablePtr t = NotaQuery::open(13, "PP0000001");

@@ -710,7 +710,8 @@ CREATE TABLE `terima` (
   `retur` TINYINT(1) NULL DEFAULT '0',
   PRIMARY KEY (`nofaktur`),
   KEY `idsupplier` (`idsupplier`),
-  KEY `idtermin` (`idtermin`)
+  KEY `idtermin` (`idtermin`),
+  KEY `noorder` (`noorder`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 /* Table `terimadetail` */

@@ -135,6 +135,7 @@ TKwDBGrid::TKwDBGrid(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab leaves the list for the window's next field
     setAlternatingRowColors(false);
     setWordWrap(false);
     setItemDelegate(new TKwCheckDelegate(this));

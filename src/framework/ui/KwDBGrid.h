@@ -37,7 +37,8 @@ public:
 
 // A read-only list grid bound to a dataset: whole rows selected, the selection following the
 // dataset's current row (and the other way round), bold titles whose click sorts the list,
-// check-box columns. Enter is reported by enterPressed(); the grid takes Enter itself.
+// check-box columns. Enter is reported by enterPressed(); the grid takes Enter itself. Tab leaves
+// the grid (a cell editor still moves on to the next cell with it).
 class TKwDBGrid : public QTableView
 {
     Q_OBJECT

@@ -57,6 +57,7 @@ TDocumentLineGrid::TDocumentLineGrid(TKwDataset* lines, const QVector<TKwColumn>
     gridModel()->setEditable(true);
     setTitleSort(false);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true); // Tab walks the cells of the lines
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setItemDelegate(new TDocumentLineDelegate(this));

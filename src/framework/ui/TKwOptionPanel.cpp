@@ -1,5 +1,7 @@
 #include "framework/ui/TKwOptionPanel.h"
 
+#include "util/ui/KwInputs.h"
+
 #include <QAction>
 #include <QDateEdit>
 #include <QEvent>
@@ -21,6 +23,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name)
     d->setDisplayFormat("dd MMMM yyyy");
     d->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia)); // "31 Desember 2026"
     d->setCalendarPopup(true);
+    SetDateField(d); // typed part by part, left with Tab
     return d;
 }
 } // namespace
@@ -59,6 +62,7 @@ TKwOptionPanel::TKwOptionPanel(QWidget* parent) : QWidget(parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName("scrOptContent");
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes straight to the fields in it
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(m_scroll);

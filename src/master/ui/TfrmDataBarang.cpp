@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -131,6 +132,7 @@ void TfrmDataBarang::buildExtras()
     cbxJumlahBarang->addItems({"Semua barang", "Barang dengan jumlah stock < minimum"});
     cbxJumlahBarang->setCurrentIndex(0);
     pnlCari->layout()->addWidget(cbxJumlahBarang);
+    QWidget::setTabOrder(edtKeyword, cbxJumlahBarang); // Tab from the search box reaches it
     connect(cbxJumlahBarang, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this]() { Run([this]() { stockFilterChanged(); }); });
 

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "KeyboardScript.h"
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "access/TUser.h"
@@ -125,6 +126,20 @@ class TestTfrmDataDtlOpt : public QObject
         return w;
     }
 
+    static void activate(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    // From the list it opens on: the period of July 2026 typed, and Filter.
+    static void filterJuly(TfrmDataDtlOpt* w)
+    {
+        activate(w);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Tab}{Tab}{Home}01072026{Tab}{Home}31072026{Tab}{Space}");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -216,12 +231,18 @@ private slots:
         QCOMPARE(listedNumbers(w.get()), listed);
     }
 
+    // From the list, Tab reaches the period; its dates are typed and the Filter button pressed.
     void typedPeriodIsFilteredByTheFilterButton()
     {
         auto w = openRegister();
-        w->dtp1->setDate(QDate(2026, 3, 15));
-        w->dtp2->setDate(QDate(2026, 4, 1));
-        w->btnFilter->click();
+        activate(w.get());
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Tab}{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dtp1));
+        Keys("{Home}15032026{Tab}{Home}01042026{Tab}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnFilter));
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0301", "K-0315", "K-0331"})); // not yet
+        Keys("{Space}");
         QCOMPARE(listedNumbers(w.get()), QStringList({"K-0315", "K-0331", "K-0401"}));
     }
 
@@ -324,8 +345,7 @@ private slots:
         auto w = std::make_unique<TfrmDataDtlOpt>(def);
         w->show();
         w->MenuWindowCreated();
-        w->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
-        w->Filter();
+        filterJuly(w.get());
         QCOMPARE(listedNumbers(w.get()), QStringList({"K-0701"}));
         const QString cardRows = "SELECT COUNT(*) FROM kartu_stok WHERE kodetransaksi='K-0701'";
         QCOMPARE(w->_Posting->text(), QString("&Posting"));
@@ -351,8 +371,7 @@ private slots:
         auto readOnly = std::make_unique<TfrmDataDtlOpt>(def);
         readOnly->show();
         readOnly->MenuWindowCreated();
-        readOnly->SetPeriod({QDate(2026, 7, 1), QDate(2026, 7, 31)});
-        readOnly->Filter();
+        filterJuly(readOnly.get());
         QVERIFY(!readOnly->btnOptPosting->isEnabled());
         QVERIFY(!readOnly->btnOptHapus->isEnabled());
         setRights(THakSet{haStatus, haTambah, haUbah, haHapus, haCetak});

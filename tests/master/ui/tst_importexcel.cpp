@@ -97,23 +97,34 @@ private slots:
         QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QString("2"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("tipe"));
 
-        // Correct the misspelt name in the grid: F2, type, Enter.
+        // Correct the misspelt name in the grid: to its cell, F2, type, Enter.
         QApplication::setActiveWindow(frm.get());
-        frm->dbgImport->setFocus();
-        frm->dbgImport->setCurrentIndex(model->index(1, 1));
+        frm->dbgImport->setFocus(); // clicked into
+        QTest::keyClick(frm->dbgImport, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(frm->dbgImport, Qt::Key_Down);
+        QTest::keyClick(frm->dbgImport, Qt::Key_Right);
         QTest::keyClick(frm->dbgImport, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         QCOMPARE(editor->text(), QString("Slah"));
-        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, "Dua");
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(KwDB->GetString("select tipe from importtemp where idtipe = 802"), QString("Dua"));
+        QTRY_COMPARE(KwDB->GetString("select tipe from importtemp where idtipe = 802"), QString("Dua"));
 
+        // Enter went on to Simpan; Shift+Tab is back in the grid, on the corrected cell.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(frm->btnSimpan));
+        QTest::keyClick(frm->btnSimpan, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(frm->dbgImport));
         // A number column refuses text typed into it and keeps the staged value.
-        frm->dbgImport->setCurrentIndex(model->index(1, 0));
-        QVERIFY(!model->setData(model->index(1, 0), "dua"));
-        QVERIFY(msg.last().contains("bukan angka"));
+        QTest::keyClick(frm->dbgImport, Qt::Key_Left);
+        QTest::keyClicks(frm->dbgImport, "d"); // typing opens the cell's editor
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "ua");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!msg.shown.isEmpty());
+        QVERIFY2(msg.last().contains("bukan angka"), qPrintable(msg.last()));
         QCOMPARE(KwDB->GetInt("select count(*) from importtemp where idtipe = 802"), 1);
         msg.clear();
 

@@ -114,11 +114,16 @@ private slots:
     void stockFilter()
     {
         auto w = openRegister();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const int all = w->qryDaftar->recordCount();
-        w->cbxJumlahBarang->setCurrentIndex(1);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Tab}{Tab}"); // past the search box
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->cbxJumlahBarang));
+        Keys("{Down}");
         QCOMPARE(w->qryDaftar->recordCount(), 1);
         QCOMPARE((*w->qryDaftar)["kodebarang"].asString(), QString("L"));
-        w->cbxJumlahBarang->setCurrentIndex(0);
+        Keys("{Up}");
         QCOMPARE(w->qryDaftar->recordCount(), all);
     }
 

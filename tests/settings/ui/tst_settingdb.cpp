@@ -38,19 +38,50 @@ class TestSettingDB : public QObject
         return name;
     }
 
-    // A dialog filled from the module, its fields then pointed at the test server.
+    // Shown and active, as the program opens it.
+    static void show(TfrmSettingDB& d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+    }
+    // Tab, round the dialog, until the field has the focus.
+    static void tabTo(QWidget* field)
+    {
+        for (int i = 0; i < 30 && Focused() != field; ++i)
+            Keys("{Tab}");
+        QCOMPARE(Focused(), field);
+    }
+    // Tab to the field, and type the text over what it holds.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        tabTo(field);
+        Keys("{Ctrl+A}{Delete}" + text);
+        QCOMPARE(field->text(), text);
+    }
+    // Tab to the box, and Space when it is not as wanted.
+    static void tick(QCheckBox* box, bool on)
+    {
+        tabTo(box);
+        if (box->isChecked() != on)
+            Keys("{Space}");
+        QCOMPARE(box->isChecked(), on);
+    }
+
+    // A dialog filled from the module, its fields then pointed at the test server by keys.
     std::unique_ptr<TfrmSettingDB> dialogFor(const QString& database,
                                              const QString& password = TestServer::password())
     {
         auto dialog = std::make_unique<TfrmSettingDB>();
         dialog->LoadFromModule();
-        dialog->chkServerBawaan->setChecked(false);
-        dialog->edtServer->setText(TestServer::host());
-        dialog->edtPort->setText(QString::number(TestServer::port()));
-        dialog->edtUsername->setText(TestServer::user());
-        dialog->edtPassword->setText(password);
-        dialog->edtDatabase->setText(database);
-        dialog->show();
+        show(*dialog);
+        [&] { QCOMPARE(Focused(), static_cast<QWidget*>(dialog->edtServer)); }(); // its first field
+        tick(dialog->chkServerBawaan, false);
+        typeInto(dialog->edtServer, TestServer::host());
+        typeInto(dialog->edtPort, QString::number(TestServer::port()));
+        typeInto(dialog->edtUsername, TestServer::user());
+        typeInto(dialog->edtPassword, password);
+        typeInto(dialog->edtDatabase, database);
         return dialog;
     }
 
@@ -174,15 +205,16 @@ private slots:
     {
         TfrmSettingDB d;
         d.LoadFromModule();
-        d.chkServerBawaan->setChecked(false);
+        show(d);
+        tick(d.chkServerBawaan, false);
         QCOMPARE(d.edtPort->text(), QString("9393"));
         QCOMPARE(d.edtUsername->text(), QString("root"));
         QCOMPARE(d.edtPassword->text(), QString("pavo418"));
         for (QLineEdit* edit : {d.edtPort, d.edtUsername, d.edtPassword})
             QVERIFY(edit->isEnabled());
         // Ticking again puts the built-in values back.
-        d.edtUsername->setText("kasir");
-        d.chkServerBawaan->setChecked(true);
+        typeInto(d.edtUsername, "kasir");
+        tick(d.chkServerBawaan, true);
         QCOMPARE(d.edtUsername->text(), QString("root"));
         QVERIFY(!d.edtUsername->isEnabled());
     }
@@ -191,11 +223,10 @@ private slots:
     {
         TfrmSettingDB d;
         d.LoadFromModule();
-        d.chkServerBawaan->setChecked(false);
-        d.show();
-        d.edtPort->clear();
-        d.edtPort->setFocus();
-        QTest::keyClicks(d.edtPort, "3a3x0-6 ");
+        show(d);
+        tick(d.chkServerBawaan, false);
+        tabTo(d.edtPort);
+        Keys("{Ctrl+A}{Delete}3a3x0-6 ");
         QCOMPARE(d.edtPort->text(), QString("3306"));
         QTest::keyClick(d.edtPort, Qt::Key_Backspace);
         QCOMPARE(d.edtPort->text(), QString("330"));
@@ -236,11 +267,7 @@ private slots:
         ScriptedMessages messages;
         const QString name = newName("dlgfokus");
         auto d = dialogFor(name);
-        QApplication::setActiveWindow(d.get());
-        QCOMPARE(Focused(), static_cast<QWidget*>(d->edtServer));
-        for (int i = 0; i < 10 && Focused() != d->btnTestKoneksi; ++i)
-            Keys("{Tab}");
-        QCOMPARE(Focused(), static_cast<QWidget*>(d->btnTestKoneksi));
+        tabTo(d->btnTestKoneksi);
         Keys("{Enter}");
         QCOMPARE(d->StatusLines().last(), QString("Server terhubung tetapi database tidak ditemukan"));
         QCOMPARE(Focused(), static_cast<QWidget*>(d->btnTestKoneksi));
@@ -289,9 +316,9 @@ private slots:
         click(d->btnTestKoneksi);
         checkButtons(*d, {true, false, true, false, true}); // connected first, then it fails
         if (!wrongPassword)
-            d->edtPort->setText("1"); // nothing listens there
+            typeInto(d->edtPort, "1"); // nothing listens there
         else
-            d->edtPassword->setText("salah");
+            typeInto(d->edtPassword, "salah");
         click(d->btnTestKoneksi);
         const QString line = d->StatusLines().last();
         QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption)
@@ -309,7 +336,7 @@ private slots:
         const QString name = programDatabase();
         QTemporaryDir folder;
         auto d = dialogFor(name);
-        d->edtDirectory->setText(folder.path());
+        typeInto(d->edtDirectory, folder.path());
         click(d->btnTestKoneksi);
         click(d->btnBackup);
         QCOMPARE(d->StatusLines().last(), QString("Mencoba proses backup database.... Selesai"));
@@ -385,7 +412,7 @@ private slots:
         TOKORA_REQUIRE_SERVER();
         ScriptedMessages messages;
         auto d = dialogFor(smallDatabase());
-        d->edtDirectory->setText(m_appDir.path() + "/tidak/ada");
+        typeInto(d->edtDirectory, m_appDir.path() + "/tidak/ada");
         click(d->btnTestKoneksi);
         click(d->btnBackup);
         QCOMPARE(d->StatusLines().last(), QString("Mencoba proses backup database.... Gagal"));
@@ -432,7 +459,7 @@ private slots:
         click(d->btnTestKoneksi);
         click(d->btnBuatDatabase);
         messages.clear();
-        d->edtDirectory->setText("/srv/cadangan");
+        typeInto(d->edtDirectory, "/srv/cadangan");
         click(d->btnOK);
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(messages.texts(), QStringList{"Setting disimpan"});

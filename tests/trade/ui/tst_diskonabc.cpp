@@ -1,5 +1,7 @@
+#include "KeyboardScript.h"
 #include "trade/ui/TfrmDiskonABC.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,20 +17,26 @@ Decimal D(const char* text)
 class TestDiskonABC : public QObject
 {
     Q_OBJECT
+
+    static void show(QDialog& dialog)
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+
 private slots:
     void typingCascadesAndSimpanReturnsTextAndAmount()
     {
         TfrmDiskonABC dialog("Harga Jual Pokok",
                              DiskonABCState(DiskonABCState::Form::Line, D("100000"), "0", Decimal()));
-        dialog.show();
+        show(dialog);
         QCOMPARE(dialog.windowTitle(), QString("Diskon A+B+C"));
         QCOMPARE(dialog.lblBase->text(), QString("Harga Jual Pokok"));
-        dialog.edtA->clear();
-        QTest::keyClicks(dialog.edtA, "10");
-        dialog.edtB->clear();
-        QTest::keyClicks(dialog.edtB, "5");
+        QCOMPARE(Focused(), static_cast<QWidget*>(dialog.edtA));
+        Keys("{Ctrl+A}10{Enter}{Ctrl+A}5");
         QCOMPARE(dialog.edtHargaB->text(), QString("85.500,00"));
-        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        Keys("{Enter}{Enter}{Enter}"); // on to C and to Simpan, which Enter presses
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.Result().text, QString("10+5+0"));
         QCOMPARE(dialog.Result().nominal, D("14500"));
@@ -49,9 +57,8 @@ private slots:
         QFETCH(Decimal, amount);
         TfrmDiskonABC dialog("Harga Beli",
                              DiskonABCState(DiskonABCState::Form::Line, D("100000"), text, amount));
-        dialog.show();
-        QTest::keyClicks(dialog.edtC, "7");
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        show(dialog);
+        Keys("{Enter}{Enter}7{Esc}"); // C changed, then Batal
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QTEST(dialog.Result().text, "expectText");
         QTEST(dialog.Result().nominal, "expectAmount");

@@ -1,3 +1,5 @@
+#include "KeyboardScript.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
@@ -38,17 +40,31 @@ struct Window
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
     }
+    // A new line, as a clerk starts one: Down in the grid below its last line.
+    void newLine()
+    {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+    }
+    // To the field's cell of the current line with Home and Right.
+    void toCell(const QString& field)
+    {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home);
+        const int column = grid->columnOfField(field);
+        for (int i = 0; i < 30 && grid->currentIndex().column() != column; ++i)
+            QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), column);
+    }
     // Types into a cell as a clerk does: F2 opens its editor, the text replaces what is there,
     // Enter stores it (and leaves the grid).
     void type(const QString& field, const QString& text)
     {
-        grid->setFocus();
-        grid->setCurrentIndex(grid->gridModel()->index(table.lines()->recNo(), grid->columnOfField(field)));
+        toCell(field);
         QTest::keyClick(grid, Qt::Key_F2);
         QWidget* editor = QApplication::focusWidget();
         QVERIFY(editor && editor != grid);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->selectAll();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
     }
@@ -88,7 +104,7 @@ private slots:
         Window w(TradeDocument::OrderBeli);
         int changes = 0;
         connect(w.grid, &TTradeLineGrid::linesChanged, [&] { ++changes; });
-        w.grid->appendLine();
+        w.newLine();
         w.type("qty", "2");
         w.type("hargabeli", "10000");
         w.type("diskpersen", "10");
@@ -107,9 +123,9 @@ private slots:
     void enterLeavesTheGridAndDeleteRemovesTheLine()
     {
         Window w(TradeDocument::Keluar);
-        w.grid->appendLine();
+        w.newLine();
         w.type("qty", "1");
-        w.grid->appendLine();
+        w.newLine();
         w.type("qty", "3");
         QCOMPARE(w.table.lines()->recordCount(), 2);
         w.grid->setFocus();
@@ -124,17 +140,16 @@ private slots:
     void lineAbcDialogSetsTheAmount()
     {
         Window w(TradeDocument::Terima);
-        w.grid->appendLine();
+        w.newLine();
         w.type("qty", "1");
         w.type("hargabeli", "100000");
-        QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<TfrmDiskonABC*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->edtA->setText("10");
-            dialog->edtB->setText("5");
-            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        // F4 on the cell opens the dialog; A and B typed, Enter walks to Simpan and presses it.
+        KeyboardSteps::WhenModalOpens([](QWidget* modal) {
+            QVERIFY(qobject_cast<TfrmDiskonABC*>(modal));
+            Keys("{Ctrl+A}10{Enter}{Ctrl+A}5{Enter}{Enter}{Enter}");
         });
-        w.grid->editLineAbc();
+        w.toCell("diskabc");
+        QTest::keyClick(w.grid, Qt::Key_F4);
         QCOMPARE((*w.table.lines())["diskabc"].asString(), QString("10+5+0"));
         QCOMPARE(w.value("diskabcnominal"), D("14500"));
         QCOMPARE(w.value("subtotal"), D("85500"));
