@@ -1,10 +1,10 @@
 // Stock report per date and item activity at shop scale: 10,000 items in 5 warehouses with
 // 1,000,000 stock-card rows. Prints, for report 0 on a date, the bare aggregate over the card
-// beside the report's dataset preparation (its SQL read into the report's rows) and the time
-// to write its PDF with the shipped template; for one item with 10,000 movements, the bare
-// UNION of the eleven document line tables beside the item activity list as the window reads
-// it. Options: --no-pdf, --pdf-only; BENCH_KEEP=1 keeps the filled database, BENCH_DB=name
-// uses a kept one. Needs a server: run under scripts/testdb.sh, e.g.
+// beside the report's dataset preparation (its card sum read and completed into the report's
+// rows, as tokora-admin does) and the time to write its PDF with the shipped template; for one
+// item with 10,000 movements, the bare UNION of the eleven document line tables beside the
+// item activity list as the window reads it. Options: --no-pdf, --pdf-only; BENCH_KEEP=1 keeps the filled
+// database, BENCH_DB=name uses a kept one. Needs a server: run under scripts/testdb.sh, e.g.
 //   scripts/testdb.sh start /tmp/benchdb    (prints PORT PID)
 //   TOKORA_TEST_PORT=PORT TOKORA_TEST_PASSWORD=tokora-test build/bench/bench_stockreport
 //   scripts/testdb.sh stop /tmp/benchdb
@@ -12,7 +12,6 @@
 #include "../tests/db/tst_stockcard_database.h"
 #include "db/KwDataset.h"
 #include "db/TypeUnit.h"
-#include "printing/KwReportQuery.h"
 #include "printing/KwReportRenderer.h"
 #include "stock/ItemActivity.h"
 #include "stock/StockReport.h"
@@ -218,18 +217,20 @@ int main(int argc, char** argv)
     SetAppDirs(QCoreApplication::applicationDirPath() + "/..");
     const QString database = OpenShop();
 
-    const QString sql = StockReport::SQL(StockReport::srStokPertanggal, {ReportDate, ReportDate});
-    TKwReportTablePtr rows = KwReportQuery::open(sql);
+    const TRegisterPeriod day{ReportDate, ReportDate};
+    TKwReportTablePtr rows = StockReport::Open(StockReport::srStokPertanggal, day);
     if (queries) {
         const QString bare = QString("SELECT kodebarang, idgudang, SUM(stok_in - stok_out) FROM kartu_stok "
                                      "WHERE tanggal < '%1' GROUP BY kodebarang, idgudang")
                                  .arg(ReportDate.addDays(1).toString(Qt::ISODate));
         int bareRows = 0;
         const double bareMs = Median([&] { bareRows = ReadAll(bare); });
-        const double prepMs = Median([&] { rows = KwReportQuery::open(sql); });
+        const double prepMs = Median([&] { rows = StockReport::Open(StockReport::srStokPertanggal, day); });
+        // the first step alone: the card summed for the report's rows, read as a bare client would
         int readRows = 0;
-        const double readMs = Median([&] { readRows = ReadAll(sql); });
-        std::printf("stock per date: the report's SQL read bare %.0f ms (%d rows)\n", readMs, readRows);
+        const double readMs =
+            Median([&] { readRows = ReadAll(StockReport::SQL(StockReport::srStokPertanggal, day)); });
+        std::printf("stock per date: the report's card sum read bare %.0f ms (%d rows)\n", readMs, readRows);
         std::printf(
             "stock per date: bare aggregate %.0f ms (%d rows), report dataset %.0f ms (%d rows): %.2fx\n",
             bareMs, bareRows, prepMs, rows->rowCount(), prepMs / bareMs);

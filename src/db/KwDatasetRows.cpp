@@ -127,15 +127,19 @@ EDatabaseError DatasetError(const QSqlError& e)
 
 namespace {
 
+// "HH:mm:ss" of a valid time, in one append.
 void appendTime(QString& out, const QTime& t)
 {
-    const int parts[3] = {t.hour(), t.minute(), t.second()};
+    const int seconds = t.msecsSinceStartOfDay() / 1000;
+    const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    char text[8];
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            out += QLatin1Char(':');
-        out += QLatin1Char(char('0' + parts[i] / 10));
-        out += QLatin1Char(char('0' + parts[i] % 10));
+            text[i * 3 - 1] = ':';
+        text[i * 3] = char('0' + parts[i] / 10);
+        text[i * 3 + 1] = char('0' + parts[i] % 10);
     }
+    out += QLatin1String(text, 8);
 }
 
 template <class T> const T& as(const QVariant& v)
@@ -167,7 +171,9 @@ void TKwSearchTextWriter::append(QString& out, const QVariant* row) const
             case TKwFieldType::SmallInt:
             case TKwFieldType::Integer:
             case TKwFieldType::LargeInt:
-                KwAppendNumber(out, v.toLongLong());
+                KwAppendNumber(out, type == QMetaType::Int        ? as<int>(v)
+                                    : type == QMetaType::LongLong ? as<qlonglong>(v)
+                                                                  : v.toLongLong());
                 break;
             case TKwFieldType::Decimal:
                 if (type == QMetaType::QString) {

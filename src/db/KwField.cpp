@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 #include <memory>
 
@@ -79,43 +80,96 @@ TKwShortDateWriter::TKwShortDateWriter() : m_pattern(m_locale.dateFormat(QLocale
     }
 }
 
+namespace {
+
+// A short text put together before it is appended in one go.
+class TShortText
+{
+public:
+    void add(QChar c) { m_text.append(c); }
+    void add(const QString& s) { m_text.append(s.constData(), s.size()); }
+    // As KwAppendNumber; with width 2 a leading zero below 10.
+    void number(qlonglong n, int width = 0)
+    {
+        if (width == 2 && n < 10)
+            add(QLatin1Char('0'));
+        char digits[24];
+        int i = sizeof digits;
+        const bool negative = n < 0;
+        unsigned long long u =
+            negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        do {
+            digits[--i] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            digits[--i] = '-';
+        for (; i < int(sizeof digits); ++i)
+            add(QLatin1Char(digits[i]));
+    }
+    void appendTo(QString& out) const { out.append(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> m_text;
+};
+
+// The year, month and day of a date, computed from its day number directly for the years
+// 1 to 9999 (Qt's calendar machinery is slow when done for every row of a list).
+void gregorianDate(const QDate& d, int& year, int& month, int& day)
+{
+    const qint64 jd = d.toJulianDay();
+    if (jd < 1721426 || jd > 5373484) { // 0001-01-01 .. 9999-12-31
+        d.getDate(&year, &month, &day);
+        return;
+    }
+    // Days since 0000-03-01 in eras of 400 years (146,097 days), as civil calendars count.
+    const qint64 z = jd - 1721120;
+    const qint64 era = z / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+} // namespace
+
 void TKwShortDateWriter::append(QString& out, const QDate& d) const
 {
     if (!m_simple || !d.isValid()) {
         out += m_locale.toString(d, QLocale::ShortFormat);
         return;
     }
-    auto number = [&out](int n, int width) {
-        if (width == 2 && n < 10)
-            out += QLatin1Char('0');
-        KwAppendNumber(out, n);
-    };
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day); // one calendar computation for the three parts
+    gregorianDate(d, year, month, day);
+    TShortText text;
     for (const Token& t : m_tokens) {
         switch (t.kind) {
         case 'd':
             if (t.width <= 2)
-                number(day, t.width);
+                text.number(day, t.width);
             else
-                out += m_dayNames[t.width - 3][d.dayOfWeek() - 1];
+                text.add(m_dayNames[t.width - 3][d.dayOfWeek() - 1]);
             break;
         case 'M':
             if (t.width <= 2)
-                number(month, t.width);
+                text.number(month, t.width);
             else
-                out += m_monthNames[t.width - 3][month - 1];
+                text.add(m_monthNames[t.width - 3][month - 1]);
             break;
         case 'y':
             if (t.width == 2)
-                number(year % 100, 2);
+                text.number(year % 100, 2);
             else
-                KwAppendNumber(out, year);
+                text.number(year);
             break;
         default:
-            out += t.text;
+            text.add(t.text);
         }
     }
+    text.appendTo(out);
 }
 
 void KwAppendNumber(QString& out, qlonglong n)

@@ -1,6 +1,7 @@
 #include "printing/KwReportTable.h"
 
 #include "db/KwDataset.h"
+#include "db/KwDatasetRows.h"
 
 #include <QAbstractItemModel>
 #include <QSqlField>
@@ -23,6 +24,26 @@ TKwReportTable::ColumnKind kindOfType(QVariant::Type type)
     case QVariant::DateTime:
         return TKwReportTable::ckDateTime;
     case QVariant::ByteArray:
+        return TKwReportTable::ckBlob;
+    default:
+        return TKwReportTable::ckText;
+    }
+}
+
+TKwReportTable::ColumnKind kindOfField(TKwFieldType type)
+{
+    switch (type) {
+    case TKwFieldType::SmallInt:
+    case TKwFieldType::Integer:
+    case TKwFieldType::LargeInt:
+    case TKwFieldType::Float:
+    case TKwFieldType::Decimal:
+        return TKwReportTable::ckNumber;
+    case TKwFieldType::Date:
+        return TKwReportTable::ckDate;
+    case TKwFieldType::DateTime:
+        return TKwReportTable::ckDateTime;
+    case TKwFieldType::Blob:
         return TKwReportTable::ckBlob;
     default:
         return TKwReportTable::ckText;
@@ -56,11 +77,11 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromQuery(QSqlQuery& query)
         if (query.at() != QSql::BeforeFirstRow)
             query.seek(QSql::BeforeFirstRow);
         while (query.next()) {
-            QVariantList row;
+            Row row;
             row.reserve(names.size());
             for (int i = 0; i < names.size(); ++i)
                 row << query.value(i);
-            table->appendRow(row);
+            table->takeRow(std::move(row));
         }
     }
     return table;
@@ -73,36 +94,40 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromDataset(const TKwDataset& da
     for (int f = 0; f < dataset.fieldCount(); ++f) {
         const TKwField* field = dataset.field(f);
         names << field->fieldName();
-        switch (field->type()) {
-        case TKwFieldType::SmallInt:
-        case TKwFieldType::Integer:
-        case TKwFieldType::LargeInt:
-        case TKwFieldType::Float:
-        case TKwFieldType::Decimal:
-            kinds << ckNumber;
-            break;
-        case TKwFieldType::Date:
-            kinds << ckDate;
-            break;
-        case TKwFieldType::DateTime:
-            kinds << ckDateTime;
-            break;
-        case TKwFieldType::Blob:
-            kinds << ckBlob;
-            break;
-        default:
-            kinds << ckText;
-        }
+        kinds << kindOfField(field->type());
     }
     auto table = std::make_shared<TKwReportTable>(names, kinds);
     if (!dataset.isActive())
         return table;
+    table->reserveRows(dataset.recordCount());
     for (int pos = 0; pos < dataset.recordCount(); ++pos) {
-        QVariantList row;
+        Row row;
         row.reserve(names.size());
         for (int f = 0; f < names.size(); ++f)
             row << dataset.valueAt(pos, f);
-        table->appendRow(row);
+        table->takeRow(std::move(row));
+    }
+    return table;
+}
+
+std::shared_ptr<TKwReportTable> TKwReportTable::fromRowSet(const TKwRowSet& rows)
+{
+    QStringList names;
+    QVector<ColumnKind> kinds;
+    for (const TKwColumnInfo& column : rows.columns) {
+        names << column.name;
+        kinds << kindOfField(column.type);
+    }
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    table->reserveRows(rows.rows);
+    const int width = rows.columns.size();
+    for (int r = 0; r < rows.rows; ++r) {
+        const QVariant* first = rows.cells.data() + size_t(r) * size_t(width);
+        Row row;
+        row.reserve(width);
+        for (int c = 0; c < width; ++c)
+            row.append(first[c]);
+        table->takeRow(std::move(row));
     }
     return table;
 }
@@ -122,20 +147,25 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromModel(const QAbstractItemMod
     }
     auto table = std::make_shared<TKwReportTable>(names, kinds);
     for (int r = 0; r < model.rowCount(); ++r) {
-        QVariantList row;
+        Row row;
+        row.reserve(model.columnCount());
         for (int c = 0; c < model.columnCount(); ++c)
             row << model.index(r, c).data(Qt::EditRole);
-        table->appendRow(row);
+        table->takeRow(std::move(row));
     }
     return table;
 }
 
 void TKwReportTable::appendRow(const QVariantList& values)
 {
-    QVariantList row = values;
-    while (row.size() < m_names.size())
-        row << QVariant();
-    m_rows.append(row);
+    takeRow(values.toVector());
+}
+
+void TKwReportTable::takeRow(Row values)
+{
+    if (values.size() < m_names.size())
+        values.resize(m_names.size());
+    m_rows.append(std::move(values));
 }
 
 int TKwReportTable::indexOf(const QString& name) const

@@ -10,6 +10,7 @@
 class QSqlQuery;
 class QAbstractItemModel;
 class TKwDataset;
+struct TKwRowSet;
 
 // The rows a report prints: a result held in memory with its column names and kinds.
 // A query result, a window's dataset or a grid model is copied into one of these, so
@@ -26,6 +27,9 @@ public:
         ckBlob
     };
 
+    // One row's values, column by column (kept side by side, not one allocation per value).
+    using Row = QVector<QVariant>;
+
     TKwReportTable() = default;
     TKwReportTable(const QStringList& names, const QVector<ColumnKind>& kinds);
 
@@ -35,10 +39,14 @@ public:
     // Copies the rows a window's dataset shows (its filter and sort applied), without
     // moving its current row.
     static std::shared_ptr<TKwReportTable> fromDataset(const TKwDataset& dataset);
+    // Takes the rows of a query read whole (as a dataset would hold them).
+    static std::shared_ptr<TKwReportTable> fromRowSet(const TKwRowSet& rows);
     // Copies the display rows of a model (the column titles become the field names).
     static std::shared_ptr<TKwReportTable> fromModel(const QAbstractItemModel& model);
 
     void appendRow(const QVariantList& values);
+    void takeRow(Row values); // appends a row built whole
+    void reserveRows(int count) { m_rows.reserve(count); }
 
     int columnCount() const { return m_names.size(); }
     int rowCount() const { return m_rows.size(); }
@@ -47,6 +55,7 @@ public:
     // Index of a column, compared without regard to case; -1 when there is none.
     int indexOf(const QString& name) const;
     QVariant value(int row, int column) const;
+    const Row& row(int index) const { return m_rows.at(index); }
     QVariant value(int row, const QString& name) const;
 
 private:
@@ -54,7 +63,7 @@ private:
     QHash<QString, int> m_exact; // name as written -> the same, found without lower-casing
     QHash<QString, int> m_index; // lower-case name -> first column of that name
     QVector<ColumnKind> m_kinds;
-    QVector<QVariantList> m_rows;
+    QVector<Row> m_rows;
 };
 
 using TKwReportTablePtr = std::shared_ptr<TKwReportTable>;

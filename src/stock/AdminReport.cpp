@@ -4,7 +4,6 @@
 #include "db/TypeUnit.h"
 #include "printing/KwPeriodReport.h"
 #include "printing/KwReportExport.h"
-#include "printing/KwReportQuery.h"
 #include "printing/KwReportRenderer.h"
 #include "stock/StockReport.h"
 #include "util/KwExceptions.h"
@@ -132,8 +131,7 @@ int AdminReport(const AdminOptions& options, QTextStream& out)
     AdminConnect(options, options.Database);
     LoadSettingStore();
 
-    const TKwReportTablePtr rows =
-        KwReportQuery::open(StockReport::SQL(line.number, {line.from, line.to}, line.filter));
+    const TKwReportTablePtr rows = StockReport::Open(line.number, {line.from, line.to}, line.filter);
     if (rows->rowCount() == 0)
         throw EKwError(QStringLiteral("Data tidak ditemukan"));
     if (QFileInfo(file).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {

@@ -1,5 +1,7 @@
 #include "stock/StockReport.h"
 
+#include "printing/KwReportQuery.h"
+#include "stock/StockPerDate.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -12,14 +14,6 @@ QString quoted(const QDate& date)
     return QuotedDate(QStringLiteral("yyyy-mm-dd"), date);
 }
 
-// A filter on a column: the chosen id as a quoted SQL string, nothing when not chosen.
-QString filterOn(const QString& column, const QVariant& value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return QStringLiteral(" and ") + column + QStringLiteral("=") + QuotedSQL(value.toString());
-}
-
 // How many base units of the item one unit holds: 1 for the item's base unit (and for a unit
 // without conversion), else jumlahkonv * jumlahasli of its conversion, as the stock card counts.
 QString baseFactor(const QString& unit, const QString& item)
@@ -28,49 +22,6 @@ QString baseFactor(const QString& unit, const QString& item)
                           "else coalesce((select max(bk.jumlahkonv*bk.jumlahasli) from barang_satuan bk "
                           "where bk.kodebarang=%2 and bk.idsatuan_konv=%1),1) end)")
         .arg(unit, item);
-}
-
-// The stock card up to the end of the date, summed per item and warehouse.
-QString cardOnDate(const QDate& date)
-{
-    return QStringLiteral("select ks.kodebarang, ks.idgudang, sum(ks.stok_in-ks.stok_out) as stok "
-                          "from kartu_stok ks where ks.tanggal<%1 group by ks.kodebarang, ks.idgudang")
-        .arg(quoted(date.addDays(1)));
-}
-
-// Every column of the item, the date, its stock in the warehouse in its base unit (total_stok,
-// with the unit's name in satuan) and that stock's worth at cost (nilaistok).
-QString stokPertanggal(const QDate& date, const TStockReportFilter& f)
-{
-    // Narrowed to some items, the server sums the card only for the pairs listed (one range of
-    // the card's key per pair). Listing every item, one pass over the whole card is cheaper than
-    // a range per pair.
-    const bool everyItem = filterOn({}, f.idmerk).isEmpty() && filterOn({}, f.idtipe).isEmpty() &&
-                           filterOn({}, f.kodebarang).isEmpty() && filterOn({}, f.idkategori).isEmpty();
-    const QString onePass =
-        everyItem ? QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ")
-                  : QString();
-    return onePass +
-           QStringLiteral("select b.*, cast(%1 as date) as pertanggal, coalesce(ks.stok,0) as total_stok, "
-                          "coalesce(ks.stok,0)*coalesce(b.hargapokok,0) as nilaistok, "
-                          "coalesce(bh.hargajual,0) as hargajual1, s.kode as kodesatuan, s.satuan, m.merk, "
-                          "t.tipe, bs.idgudang, g.asalgudang, k.kategori "
-                          "from barang b "
-                          "left join barang_stok bs on bs.kodebarang=b.kodebarang "
-                          "left join (%2) ks on ks.kodebarang=bs.kodebarang and ks.idgudang=bs.idgudang "
-                          "left join gudang g on g.idgudang=bs.idgudang "
-                          "left join barang_harga bh on bh.kodebarang=b.kodebarang and bh.idharga=1 "
-                          "left join satuan s on s.idsatuan=b.idsatuan "
-                          "left join merk m on m.idmerk=b.idmerk "
-                          "left join tipe t on t.idtipe=b.idtipe "
-                          "left join kategori k on k.idkategori=b.idkategori "
-                          "where b.grup='Stok' and coalesce(b.tutup,0)=0")
-               .arg(quoted(date), cardOnDate(date)) +
-           filterOn(QStringLiteral("bs.idgudang"), f.idgudang) +
-           filterOn(QStringLiteral("b.idmerk"), f.idmerk) + filterOn(QStringLiteral("b.idtipe"), f.idtipe) +
-           filterOn(QStringLiteral("b.kodebarang"), f.kodebarang) +
-           filterOn(QStringLiteral("b.idkategori"), f.idkategori) +
-           QStringLiteral(" ORDER BY asalgudang asc, idtipe, idmerk, nama ASC, kodebarang ASC, kategori ASC");
 }
 
 QString ordersOfPeriod(const TRegisterPeriod& p)
@@ -113,7 +64,7 @@ QString poVsDiterima(const TRegisterPeriod& p, const TStockReportFilter& f)
                           "left join gudang gt on gt.idgudang=lt.idgudang "
                           "where %3")
                .arg(qtyDiterima, received, ordersOfPeriod(p)) +
-           filterOn(QStringLiteral("o.idsupplier"), f.idsupplier) +
+           FilterSQL(QStringLiteral("o.idsupplier"), f.idsupplier) +
            QStringLiteral(" order by o.tanggal, o.noorder, od.nourut");
 }
 
@@ -141,6 +92,13 @@ QString poVsStock(const TRegisterPeriod& p, bool minimum)
 }
 
 } // namespace
+
+QString FilterSQL(const QString& column, const QVariant& value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return {};
+    return QStringLiteral(" and ") + column + QStringLiteral("=") + QuotedSQL(value.toString());
+}
 
 QString Alias()
 {
@@ -186,7 +144,7 @@ QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter&
 {
     switch (report) {
     case srStokPertanggal:
-        return stokPertanggal(period.to, filter);
+        return StockPerDate::CardSQL(period.to, filter);
     case srPOvsDiterima:
         return poVsDiterima(period, filter);
     case srPOvsStokTarget:
@@ -195,6 +153,26 @@ QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter&
         return poVsStock(period, true);
     }
     throw EKwError(QStringLiteral("Laporan belum dipilih"));
+}
+
+bool ReadInTwoSteps(int report)
+{
+    return report == srStokPertanggal;
+}
+
+TKwReportTablePtr Complete(int report, const TKwReportTable& read, const TRegisterPeriod& period,
+                           const TStockReportFilter& filter)
+{
+    if (report == srStokPertanggal)
+        return StockPerDate::Complete(read, period.to, filter);
+    return std::make_shared<TKwReportTable>(read);
+}
+
+TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter)
+{
+    if (!ReadInTwoSteps(report))
+        return KwReportQuery::open(SQL(report, period, filter));
+    return Complete(report, *StockPerDate::Read(SQL(report, period, filter)), period, filter);
 }
 
 } // namespace StockReport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/RegisterPeriod.h"
+#include "printing/KwReportTable.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,11 +41,24 @@ QString TemplateName(int report);
 // False for the stock per date, which reads only the end date.
 bool UsesStartDate(int report);
 
-// The report's SQL for the period. Stock per date sums the stock card up to the end of the
-// period's last day, one row per item and warehouse (an item without a warehouse once, at 0),
-// in the item's base unit. Purchase orders against receipts give one row per order line with
-// what all receipts of that order took of its item (in the order line's unit) and the line's
-// latest receipt. Raises EKwError "Laporan belum dipilih" for a number outside 0 to 3.
+// The report's SQL for the period. For the stock per date it is the first of two steps (see
+// ReadInTwoSteps): the stock card summed up to the end of the period's last day, one row per
+// item and warehouse (an item without a warehouse once, at 0), in the item's base unit, in no
+// order and without the item's columns (StockPerDate::CardSQL). Purchase orders against
+// receipts give one row per order line with what all receipts of that order took of its item
+// (in the order line's unit) and the line's latest receipt. Raises EKwError "Laporan belum
+// dipilih" for a number outside 0 to 3.
 QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter& filter = {});
+
+// True when the rows SQL gives are only the first step and Complete makes the report's rows
+// of them (the stock per date: every item column and name, in the report's order).
+bool ReadInTwoSteps(int report);
+TKwReportTablePtr Complete(int report, const TKwReportTable& read, const TRegisterPeriod& period,
+                           const TStockReportFilter& filter = {});
+// The report's rows, both steps done.
+TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter = {});
+
+// " and column='value'" for a chosen filter value (quoted as SQL text), nothing when none.
+QString FilterSQL(const QString& column, const QVariant& value);
 
 } // namespace StockReport

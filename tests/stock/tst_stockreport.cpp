@@ -2,6 +2,8 @@
 #include "TestDatabase.h"
 #include "TestServer.h"
 #include "db/KwDataset.h"
+#include "db/KwTransaction.h"
+#include "printing/KwReportQuery.h"
 #include "stock/ItemActivity.h"
 #include "stock/StockReport.h"
 #include "util/KwExceptions.h"
@@ -10,17 +12,15 @@
 
 namespace {
 
-// The rows of a query as "a|b|c" lines of the named columns (DECIMALs without trailing zeros).
-QStringList rows(const QString& sql, const QStringList& columns)
+// The rows of a report as "a|b|c" lines of the named columns (DECIMALs without trailing zeros).
+QStringList rows(const TKwReportTable& table, const QStringList& columns)
 {
-    const auto ds = OpenROQuery(sql);
     QStringList out;
-    for (ds->first(); !ds->eof(); ds->next()) {
+    for (int r = 0; r < table.rowCount(); ++r) {
         QStringList values;
         for (const QString& c : columns) {
-            const QVariant raw = (*ds)[c].value();
-            QString v =
-                raw.type() == QVariant::Date ? raw.toDate().toString(Qt::ISODate) : (*ds)[c].asString();
+            const QVariant raw = table.value(r, c);
+            QString v = raw.type() == QVariant::Date ? raw.toDate().toString(Qt::ISODate) : raw.toString();
             if (QRegularExpression("^-?\\d+\\.\\d+$").match(v).hasMatch()) {
                 while (v.endsWith('0'))
                     v.chop(1);
@@ -32,6 +32,51 @@ QStringList rows(const QString& sql, const QStringList& columns)
         out << values.join('|');
     }
     return out;
+}
+
+QStringList rows(const QString& sql, const QStringList& columns)
+{
+    return rows(*KwReportQuery::open(sql), columns);
+}
+
+// Every cell of a report as text, with its column's name and kind, a null as "<null>".
+QStringList cells(const TKwReportTable& table)
+{
+    QStringList out;
+    for (int c = 0; c < table.columnCount(); ++c)
+        out << table.names().at(c) + ":" + QString::number(table.kind(c));
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QVariant v = table.value(r, c);
+            out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+    return out;
+}
+
+// The stock per date as one statement: every column of the item, the card summed per item
+// and warehouse up to the end of the day, names joined, sorted by the server.
+QString stockPerDateInOneStatement(const QDate& date, const QString& conditions)
+{
+    const QString day = date.toString(Qt::ISODate), next = date.addDays(1).toString(Qt::ISODate);
+    return QString("select b.*, cast('%1' as date) as pertanggal, coalesce(ks.stok,0) as total_stok, "
+                   "coalesce(ks.stok,0)*coalesce(b.hargapokok,0) as nilaistok, "
+                   "coalesce(bh.hargajual,0) as hargajual1, s.kode as kodesatuan, s.satuan, m.merk, "
+                   "t.tipe, bs.idgudang, g.asalgudang, k.kategori "
+                   "from barang b "
+                   "left join barang_stok bs on bs.kodebarang=b.kodebarang "
+                   "left join (select kodebarang, idgudang, sum(stok_in-stok_out) as stok from kartu_stok "
+                   "where tanggal<'%2' group by kodebarang, idgudang) ks "
+                   "on ks.kodebarang=bs.kodebarang and ks.idgudang=bs.idgudang "
+                   "left join gudang g on g.idgudang=bs.idgudang "
+                   "left join barang_harga bh on bh.kodebarang=b.kodebarang and bh.idharga=1 "
+                   "left join satuan s on s.idsatuan=b.idsatuan "
+                   "left join merk m on m.idmerk=b.idmerk "
+                   "left join tipe t on t.idtipe=b.idtipe "
+                   "left join kategori k on k.idkategori=b.idkategori "
+                   "where b.grup='Stok' and coalesce(b.tutup,0)=0 %3 "
+                   "ORDER BY asalgudang asc, idtipe, idmerk, nama ASC, kodebarang ASC, kategori ASC, "
+                   "bs.idgudang")
+        .arg(day, next, conditions);
 }
 
 TRegisterPeriod march()
@@ -86,9 +131,9 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QStringList, expected);
         // the start date plays no part
-        const QString sql = StockReport::SQL(StockReport::srStokPertanggal, {QDate(2030, 1, 1), date});
-        QCOMPARE(rows(sql, StockColumns), expected);
-        QCOMPARE(rows(sql, {"pertanggal"}).value(0), date.toString("yyyy-MM-dd"));
+        const auto report = StockReport::Open(StockReport::srStokPertanggal, {QDate(2030, 1, 1), date});
+        QCOMPARE(rows(*report, StockColumns), expected);
+        QCOMPARE(rows(*report, {"pertanggal"}).value(0), date.toString("yyyy-MM-dd"));
     }
 
     void stockPerDateFilters_data()
@@ -120,7 +165,72 @@ private slots:
          : filter == "tipe"   ? f.idtipe
          : filter == "barang" ? f.kodebarang
                               : f.idkategori) = value;
-        QCOMPARE(rows(StockReport::SQL(0, march(), f), {"kodebarang"}), codes);
+        QCOMPARE(rows(*StockReport::Open(0, march(), f), {"kodebarang"}), codes);
+    }
+
+    // The report is read in two steps (the card summed, then the items' columns and names put
+    // to it in the program): cell for cell what the one statement gives, in its order, for
+    // warehouses of equal and of no name, items without card rows or warehouse, a text memo,
+    // and every filter; through the window's path (rows read into a dataset) as well.
+    void stockPerDateAsOneStatement_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("before any movement") << QDate(2026, 1, 31) << ""
+                                             << "";
+        QTest::newRow("mid March") << QDate(2026, 3, 15) << ""
+                                   << "";
+        QTest::newRow("everything") << QDate(2026, 12, 31) << ""
+                                    << "";
+        QTest::newRow("warehouse") << QDate(2026, 12, 31) << "bs.idgudang"
+                                   << "1";
+        QTest::newRow("brand") << QDate(2026, 12, 31) << "b.idmerk"
+                               << "1";
+        QTest::newRow("type") << QDate(2026, 12, 31) << "b.idtipe"
+                              << "2";
+        QTest::newRow("item") << QDate(2026, 12, 31) << "b.kodebarang"
+                              << "B001";
+        QTest::newRow("category") << QDate(2026, 12, 31) << "b.idkategori"
+                                  << "2";
+    }
+    void stockPerDateAsOneStatement()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, filter);
+        QFETCH(QString, value);
+        KwTransaction extra; // rolled back at the end
+        for (const char* sql :
+             {"insert into gudang values (4,'toko depan'),(5,null),(6,'Gudang Kosong')",
+              "insert into barang (kodebarang,nama,memo,grup,idsatuan,idmerk,idtipe,idkategori,hargapokok) "
+              "values ('B010','apel Merah','catatan panjang',"
+              "'Stok',1,1,1,1,2500),('B011','Apel Hijau',null,'Stok',2,2,1,2,null),"
+              "('B012','Zaitun',null,'Stok',1,null,null,null,100)",
+              "insert into barang_stok values ('B010',1),('B010',2),('B010',4),('B010',5),('B010',6),"
+              "('B011',4),('B011',9),('B012',2),('B003',6)",
+              "insert into kartu_stok (kodebarang,idgudang,nourut,kodetransaksi,tanggal,stok_in,stok_out,"
+              "jenistransaksi) values ('B010',4,1,'X1','2026-03-02',5.5,0,2),"
+              "('B010',5,1,'X2','2026-03-02',3,1.25,2),('B011',9,1,'X3','2026-02-02',2,0,2),"
+              "('B010',3,1,'X4','2026-02-02',8,0,2)"})
+            ExecSQL(sql);
+        TStockReportFilter f;
+        if (filter == "bs.idgudang")
+            f.idgudang = value;
+        else if (filter == "b.idmerk")
+            f.idmerk = value;
+        else if (filter == "b.idtipe")
+            f.idtipe = value;
+        else if (filter == "b.kodebarang")
+            f.kodebarang = value;
+        else if (filter == "b.idkategori")
+            f.idkategori = value;
+        const QString condition = filter.isEmpty() ? QString() : "and " + filter + "='" + value + "'";
+        const QStringList expected = cells(*KwReportQuery::open(stockPerDateInOneStatement(date, condition)));
+        QVERIFY(expected.size() > 24);
+        const TRegisterPeriod period{date, date};
+        QCOMPARE(cells(*StockReport::Open(0, period, f)), expected);
+        const auto read = KwReportQuery::open(StockReport::SQL(0, period, f)); // as the window reads it
+        QCOMPARE(cells(*StockReport::Complete(0, *read, period, f)), expected);
     }
 
     // Each order line is one row with what its own order received of it, in the line's unit.

@@ -198,10 +198,16 @@ void TfrmLap::PilihLaporan(int number)
 
 void TfrmLap::SetLapSQL(const QString& sql)
 {
+    m_completed.reset();
     qryLap->close();
     qryLap->setSQL(sql);
     readRows();
     Report->SetDataset(qryLap);
+}
+
+TKwReportTablePtr TfrmLap::LapRows() const
+{
+    return m_completed ? m_completed : TKwReportTable::fromDataset(*qryLap);
 }
 
 void TfrmLap::readRows()
@@ -301,6 +307,10 @@ void TfrmLap::PrepareDataset()
     SetLapAlias(chosen.alias);
     SetLapFile(ReportDir + chosen.fileName);
     SetLapSQL(sql);
+    if (chosen.complete) {
+        m_completed = chosen.complete(*TKwReportTable::fromDataset(*qryLap), Period());
+        Report->SetDataset(m_completed);
+    }
 }
 
 void TfrmLap::PrepareBase()

@@ -2,6 +2,7 @@
 
 #include "framework/RegisterPeriod.h"
 #include "framework/ui/TfrmBase.h"
+#include "printing/KwReportTable.h"
 
 #include <QVector>
 #include <functional>
@@ -36,6 +37,10 @@ struct TLapReport
     QWidget* options = nullptr;
     // Checks the report's options (CheckRequired) and gives its SQL for the period.
     std::function<QString(const TRegisterPeriod&)> sql;
+    // Optional: makes the report's rows of the rows sql gave (read in the background), for a
+    // report whose slow part is one query and whose rest is quicker put together in the
+    // program. The rows it gives are as many as sql's.
+    std::function<TKwReportTablePtr(const TKwReportTable& read, const TRegisterPeriod&)> complete;
 };
 
 // The base of the report windows: at the left the roll-out option panel with "Pilih Laporan"
@@ -60,6 +65,9 @@ public:
 
     // Closes the report query, sets its SQL, opens it and makes it the report's main dataset.
     void SetLapSQL(const QString& sql);
+    // The rows the report shows: those of the report query, or what the report's complete
+    // step made of them.
+    TKwReportTablePtr LapRows() const;
     // The title strip: the window's title as shown, " :: " and the caption without '&'.
     void SetLapJudul(const QString& caption);
     QString LapJudul() const { return m_judul; }
@@ -126,6 +134,7 @@ private:
     QVector<QAction*> m_reportActions;
     int m_chosen = -1;
     QString m_judul;
+    TKwReportTablePtr m_completed; // the chosen report's completed rows, if it has that step
     QString m_titlePrefix;
     bool m_shown = false;
     int m_menuId = 0;

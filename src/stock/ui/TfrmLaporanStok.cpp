@@ -104,6 +104,10 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent)
                 checkFilters({&fSupplier});
             return SQL(number, period, Filter());
         };
+        if (ReadInTwoSteps(number))
+            r.complete = [this, number](const TKwReportTable& read, const TRegisterPeriod& period) {
+                return Complete(number, read, period, Filter());
+            };
         AddLaporan(r);
     }
 }

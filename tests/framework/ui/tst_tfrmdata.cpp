@@ -1,3 +1,4 @@
+#include "KeyboardScript.h"
 #include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
@@ -137,6 +138,15 @@ class TestTfrmData : public QObject
         return w;
     }
 
+    // Enter walks the fields to the save button, and presses it.
+    static void post(TfrmTestSatuan* w)
+    {
+        for (int i = 0; i < 6 && Focused() != w->btnPost; ++i)
+            Keys("{Enter}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->btnPost));
+        Keys("{Enter}");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -256,23 +266,21 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow();
-        w->edtKeyword->setFocus();
-        QTest::keyClicks(w->edtKeyword, "kilo");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Ctrl+F}kilo");
         QTRY_COMPARE(w->qryDaftar->recordCount(), 1);
-        w->dbgDaftar->setFocus();
+        Keys("{Down}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
         QVERIFY(w->edtKode->isReadOnly());
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
+        Keys("{Insert}");
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QVERIFY(!w->edtKode->isReadOnly());
         QCOMPARE(w->edtKode->palette().color(QPalette::Base), TfrmDataDtl::EditColor());
         QVERIFY(!w->_Pilih->isEnabled());
         QVERIFY(w->DatePickerOf(w->edtTanggal)->isVisible());
-        w->edtKode->setFocus();
-        QTest::keyClicks(w->edtKode, "LTR");
-        w->edtSatuan->setFocus();
-        QTest::keyClicks(w->edtSatuan, "Liter");
-        w->btnPost->click();
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtKode));
+        Keys("LTR{Tab}Liter");
+        post(w.get());
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QCOMPARE(count("kode='LTR' and satuan='Liter' and tgl is not null"), 1);
@@ -300,11 +308,11 @@ private slots:
         QVERIFY(!w->pnlMemuat->isVisible());
         QCOMPARE(w->ftrDaftar->text(), QString("3 data"));
 
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Down); // BOX, KG, PCS: on KG
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Down}"); // BOX, KG, PCS: on KG
         QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
         ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('AA', 'Awal')");
-        QTest::keyClick(w->dbgDaftar, Qt::Key_F5);
+        Keys("{F5}");
         QVERIFY(w->qryDaftar->isReading());
         QTRY_VERIFY(!w->qryDaftar->isReading());
         QCOMPARE(w->qryDaftar->recordCount(), 4);
@@ -313,12 +321,11 @@ private slots:
 
         // The search shows the rows found among those read at once, and keeps to them when
         // the re-read rows come in.
-        w->edtKeyword->setFocus();
-        QTest::keyClicks(w->edtKeyword, "kilo");
+        Keys("{Ctrl+F}kilo");
         QTRY_VERIFY(!w->tmrCari->isActive());
         QCOMPARE(w->qryDaftar->recordCount(), 1);
         ExecSQL("INSERT INTO satuan (kode, satuan) VALUES ('KG2', 'Kilo dua')");
-        QTest::keyClick(w->edtKeyword, Qt::Key_F5);
+        Keys("{F5}");
         QVERIFY(w->qryDaftar->isReading());
         QCOMPARE(w->qryDaftar->recordCount(), 1);
         QTRY_VERIFY(!w->qryDaftar->isReading());
@@ -327,12 +334,10 @@ private slots:
         QCOMPARE((*w->qryDaftar)["kode"].asString(), QString("KG"));
 
         // Saving empties the search; every row shows, the saved one current.
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_F2);
-        w->edtSatuan->setFocus();
-        w->edtSatuan->selectAll();
-        QTest::keyClicks(w->edtSatuan, "Kilogram");
-        w->btnPost->click();
+        Keys("{Down}{F2}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtKode));
+        Keys("{Tab}Kilogram");
+        post(w.get());
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(w->edtKeyword->text(), QString());
         QCOMPARE(w->qryDaftar->recordCount(), 5);
@@ -345,22 +350,22 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow();
-        w->_Insert->trigger();
-        w->btnPost->click();
+        Keys("{Insert}");
+        post(w.get());
         QCOMPARE(messages.last(), QString("Kode harus diisi"));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
-        QCOMPARE(w->focusWidget(), w->edtKode);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtKode));
 
-        w->edtKode->setFocus();
-
-        QTest::keyClicks(w->edtKode, "PCS");
-        w->btnPost->click();
+        Keys("PCS");
+        post(w.get());
         QVERIFY2(messages.last().startsWith("Terjadi duplikasi data"), qPrintable(messages.last()));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
         QCOMPARE(w->edtKode->text(), QString("PCS"));
-        w->edtKode->setFocus();
-        QTest::keyClicks(w->edtKode, "2");
-        w->btnPost->click();
+        for (int i = 0; i < 6 && Focused() != w->edtKode; ++i)
+            Keys("{Backtab}"); // back to the code
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtKode));
+        Keys("{End}2");
+        post(w.get());
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QCOMPARE(count("kode='PCS2'"), 1);
     }
@@ -368,24 +373,17 @@ private slots:
     void escapeCancelsThenCloses()
     {
         auto w = openWindow();
-        w->qryDaftar->first();
-        w->_Edit->trigger();
-        w->edtSatuan->setFocus();
-        QTest::keyClicks(w->edtSatuan, "zz");
-        w->edtSatuan->setFocus();
-        QTest::keyClick(w->edtSatuan, Qt::Key_Escape);
+        Keys("{F2}{Tab}zz{Esc}"); // the name of BOX changed, and Esc
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QCOMPARE((*w->qryDaftar)["satuan"].asString(), QString("xABCy"));
-        w->_Insert->trigger();
+        Keys("{Insert}");
         QCOMPARE(w->qryDaftar->recordCount(), 4);
-        w->edtKode->setFocus();
-        QTest::keyClicks(w->edtKode, "NEW"); // a row that could be saved: cancelling must not save it
-        QTest::keyClick(w->edtKode, Qt::Key_Escape);
+        Keys("NEW{Esc}"); // a row that could be saved: cancelling must not save it
         QCOMPARE(w->qryDaftar->recordCount(), 3);
         QCOMPARE(count("kode='NEW'"), 0);
         QVERIFY(w->isVisible());
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Esc}");
         QVERIFY(!w->isVisible());
     }
 
@@ -394,11 +392,11 @@ private slots:
         ScriptedMessages messages;
         auto w = openWindow();
         messages.queueConfirm(false);
-        w->_Delete->trigger();
+        Keys("{Shift+Delete}");
         QCOMPARE(messages.last(), QString("Yakin ingin menghapus data?"));
         QCOMPARE(count("1"), 3);
         messages.queueConfirm(true);
-        w->_Delete->trigger();
+        Keys("{Shift+Delete}");
         QCOMPARE(count("1"), 2);
         QCOMPARE(w->ftrDaftar->text(), QString("2 data"));
     }
@@ -444,8 +442,8 @@ private slots:
         TKwDataset::State state = TKwDataset::dsInactive;
         QTimer::singleShot(0, [&]() {
             state = w->qryDaftar->state();
-            w->qryDaftar->locate("kode", "KG");
-            w->_Pilih->trigger();
+            QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+            Keys("{Down}{Enter}"); // BOX, KG, PCS: KG chosen
         });
         QVERIFY(w->ExecPick("NewData"));
         QCOMPARE(state, TKwDataset::dsBrowse);
@@ -475,9 +473,10 @@ private slots:
         QCOMPARE(FakeReport::last->datasets, QStringList({"Company"}));
 
         // Esc: an edit first, then the preview, then the window.
-        w->qryDaftar->edit();
         w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
+        Keys("{F2}");
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsEdit);
+        Keys("{Esc}");
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QVERIFY(w->PreviewShown());
         QWidget* inPreview = QApplication::focusWidget();

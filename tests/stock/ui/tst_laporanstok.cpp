@@ -83,12 +83,13 @@ void closeDesigners()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList column(TKwDataset* ds, const QString& name)
+// A column of the rows the report shows.
+QStringList column(TfrmLaporanStok* w, const QString& name)
 {
+    const TKwReportTablePtr rows = w->LapRows();
     QStringList values;
-    const int f = ds->fieldIndex(name);
-    for (int i = 0; i < ds->recordCount(); ++i)
-        values << ds->valueAt(i, f).toString();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        values << rows->value(i, name).toString();
     return values;
 }
 
@@ -191,8 +192,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(w->PreviewShown());
         QCOMPARE(w->Report->PreviewWidget()->pageCount(), 1);
-        QCOMPARE(column(w->qryLap, "kodebarang"), QStringList({"B003", "B001", "B002", "B001"}));
-        QCOMPARE(column(w->qryLap, "total_stok").mid(1), QStringList({"40.0000", "60.0000", "12.0000"}));
+        QCOMPARE(column(w, "kodebarang"), QStringList({"B003", "B001", "B002", "B001"}));
+        QCOMPARE(column(w, "total_stok").mid(1), QStringList({"40.0000", "60.0000", "12.0000"}));
         QVERIFY(!w->lblPetunjuk->isVisible());
         QVERIFY(w->_Cetak->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(w->fGudang.edt->text(), QString("Toko Depan"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->fGudang.btn));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(column(w->qryLap, "asalgudang"), QStringList{"Toko Depan"});
+        QCOMPARE(column(w, "asalgudang"), QStringList{"Toko Depan"});
 
         // unticking takes the filter away again
         press(w->fGudang.chk, Qt::Key_Space);
@@ -307,7 +308,7 @@ private slots:
         press(w->fBarang.btn, Qt::Key_Space);
         QCOMPARE(w->fBarang.edt->text(), QString("Minyak Goreng 2L"));
         press(w->btnCetak, Qt::Key_Space);
-        QCOMPARE(column(w->qryLap, "kodebarang"), QStringList{"B002"});
+        QCOMPARE(column(w, "kodebarang"), QStringList{"B002"});
     }
 
     // Orders against receipts: the supplier's own filter shows, both dates count, and the
@@ -322,13 +323,13 @@ private slots:
         QVERIFY(!w->pnlSortir->isVisible());
         QVERIFY(w->pnlSortirSupplier->isVisible());
         press(w->btnCetak, Qt::Key_Space);
-        QCOMPARE(column(w->qryLap, "noorder"), QStringList({"PO1", "PO1", "PO2"}));
+        QCOMPARE(column(w, "noorder"), QStringList({"PO1", "PO1", "PO2"}));
         press(w->fSupplier.chk, Qt::Key_Space);
         whenModalOpens([](QWidget* modal) { pickByTyping(modal, "Maju"); });
         press(w->fSupplier.btn, Qt::Key_Space);
         press(w->btnCetak, Qt::Key_Space);
-        QCOMPARE(column(w->qryLap, "noorder"), QStringList{"PO2"});
-        QCOMPARE(column(w->qryLap, "qtyBelumDiterima"), QStringList{"5.0000"});
+        QCOMPARE(column(w, "noorder"), QStringList{"PO2"});
+        QCOMPARE(column(w, "qtyBelumDiterima"), QStringList{"5.0000"});
         QVERIFY(messages.shown.isEmpty());
     }
 

@@ -369,9 +369,21 @@ private slots:
             TfrmDataPenukaranBarangPembeli registerWindow;
             registerWindow.show();
             registerWindow.MenuWindowCreated();
-            QVERIFY(QTest::qWaitForWindowExposed(&registerWindow));
-            registerWindow.SetPeriod({QDate(2000, 1, 1), QDate(2100, 1, 1)});
-            registerWindow.Filter();
+            QApplication::setActiveWindow(&registerWindow);
+            QVERIFY(QTest::qWaitForWindowActive(&registerWindow));
+            // A wide period typed in the fields after the list and the search box, and Filter.
+            QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
+            for (int i = 0; i < 10 && KeyboardSteps::Focus() != registerWindow.dtp1; ++i)
+                KeyboardSteps::Press(Qt::Key_Tab);
+            QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(registerWindow.dtp1));
+            for (const char* date : {"01012000", "01012100"}) {
+                KeyboardSteps::Press(Qt::Key_Home);
+                KeyboardSteps::Type(date);
+                KeyboardSteps::Press(Qt::Key_Tab);
+            }
+            QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(registerWindow.btnFilter));
+            KeyboardSteps::Press(Qt::Key_Space);
+            QCOMPARE(registerWindow.dtp2->date(), QDate(2100, 1, 1));
             QVERIFY(registerWindow.qryDaftar->locate("nopenukaranpelanggan", doc.Number()));
             QApplication::processEvents();
             QCOMPARE(registerWindow._Penukaran->isEnabled(), allowed);

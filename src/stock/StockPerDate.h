@@ -1,0 +1,27 @@
+#pragma once
+
+#include "printing/KwReportTable.h"
+#include "stock/StockReport.h"
+
+#include <QDate>
+
+// The stock of every stock item per warehouse on a date, prepared in two steps so that a
+// year of stock card does not drag every item column through a sort: CardSQL sums the card
+// for the report's rows (the part worth reading in the background), Complete adds the item's
+// columns and names, read once per item and per warehouse, and puts the rows in the report's
+// order (warehouse name, type, brand, item name, item code).
+namespace StockPerDate {
+
+// One row per report row, in no particular order: kodebarang, idgudang (null for an item kept
+// in no warehouse), total_stok (the card up to the end of the date, in the base unit) and
+// nilaistok (that stock at cost). Only open items of the group "Stok", narrowed by the filter.
+QString CardSQL(const QDate& date, const TStockReportFilter& filter);
+
+// The report's rows from CardSQL's rows: every column of the item, pertanggal, total_stok,
+// nilaistok, hargajual1, kodesatuan, satuan, merk, tipe, idgudang, asalgudang and kategori.
+TKwReportTablePtr Complete(const TKwReportTable& card, const QDate& date, const TStockReportFilter& filter);
+
+// Reads a query's rows as they are (exact decimals), for the steps above.
+TKwReportTablePtr Read(const QString& sql);
+
+} // namespace StockPerDate
