@@ -128,6 +128,13 @@ QStringList TDocument::AfterLinesSQL(const TDocumentSave&) const
 
 void TDocument::AfterLines(const TDocumentSave&) {}
 
+QStringList TDocument::AfterStockSQL(const TDocumentSave&) const
+{
+    return QStringList();
+}
+
+void TDocument::RefusedAfterStock(const EDatabaseError&) const {}
+
 void TDocument::Saved(const TDocumentSave&) {}
 
 QString TDocument::StockSteps(const TDocumentSave&) const

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class EDatabaseError;
 class TDocument;
 namespace DocumentStore {
 QString Save(TDocument& document);
@@ -87,6 +88,12 @@ public:
     // round trip; AfterLines runs after them.
     virtual QStringList AfterLinesSQL(const TDocumentSave& save) const;
     virtual void AfterLines(const TDocumentSave& save);
+    // After the stock-card procedure, in the round trip of the commit: checks of what the
+    // procedure read under the items' locks, which refuse the save by failing (the transaction
+    // then rolls back). RefusedAfterStock turns such a failure into the refusal the user reads
+    // (throws EKwError), or returns and the failure stands.
+    virtual QStringList AfterStockSQL(const TDocumentSave& save) const;
+    virtual void RefusedAfterStock(const EDatabaseError& error) const;
     // After the commit.
     virtual void Saved(const TDocumentSave& save);
 

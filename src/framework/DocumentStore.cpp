@@ -242,86 +242,93 @@ QString Save(TDocument& document)
     // The items about to be saved are read as the transaction begins, in its round trip.
     const QString workingItems = WorkingItemsSQL(def);
     const QStringList first = workingItems.isEmpty() ? QStringList() : QStringList{workingItems};
-    RunInTransactionWithFinal(first, [&](const QList<QList<QVariantMap>>& firstResults) {
-        save = TDocumentSave();
-        save.number = document.Number();
-        save.isNew = document.IsNew();
-        QStringList storedItems;
-        if (!save.isNew) {
-            save.stored = LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
-            save.extendsPosted = def.column("posting") && Posted(save.stored);
-            storedItems = StoredItems(def, save.number);
-        }
-        QStringList items = storedItems;
-        for (const QVariantMap& row : firstResults.value(0))
-            items << row.value("kodebarang").toString();
-        // The items are locked before the document's own checks, so that what they read of
-        // the items (stock on hand) stays as read until the save ends; a new document's
-        // numbers are drawn after them.
-        const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
-        const bool oneRoundTrip = document.ChecksInOneRoundTrip(save);
-        if (oneRoundTrip) {
-            save.itemLockSQL = itemLock;
-            if (save.isNew)
-                save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
-        } else if (!itemLock.isEmpty()) {
-            RunQuery(itemLock);
-        }
-        document.LockAndCheck(save);
-        if (oneRoundTrip && !save.checksRun)
-            save.RunChecks(QStringList());
-        QString displayNumber;
-        if (save.isNew && !save.drawn.isEmpty()) {
-            const QPair<QString, QString> numbers =
-                Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
-            save.number = numbers.first;
-            displayNumber = numbers.second;
-        } else if (save.isNew && def.displayKind > 0) {
-            const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
-                NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
-            save.number = numbers.first;
-            displayNumber = numbers.second;
-        } else if (save.isNew)
-            save.number = Numbering::Draw(NDocumentKind(def.numberKind));
+    try {
+        RunInTransactionWithFinal(first, [&](const QList<QList<QVariantMap>>& firstResults) {
+            save = TDocumentSave();
+            save.number = document.Number();
+            save.isNew = document.IsNew();
+            QStringList storedItems;
+            if (!save.isNew) {
+                save.stored =
+                    LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
+                save.extendsPosted = def.column("posting") && Posted(save.stored);
+                storedItems = StoredItems(def, save.number);
+            }
+            QStringList items = storedItems;
+            for (const QVariantMap& row : firstResults.value(0))
+                items << row.value("kodebarang").toString();
+            // The items are locked before the document's own checks, so that what they read of
+            // the items (stock on hand) stays as read until the save ends; a new document's
+            // numbers are drawn after them.
+            const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
+            const bool oneRoundTrip = document.ChecksInOneRoundTrip(save);
+            if (oneRoundTrip) {
+                save.itemLockSQL = itemLock;
+                if (save.isNew)
+                    save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+            } else if (!itemLock.isEmpty()) {
+                RunQuery(itemLock);
+            }
+            document.LockAndCheck(save);
+            if (oneRoundTrip && !save.checksRun)
+                save.RunChecks(QStringList());
+            QString displayNumber;
+            if (save.isNew && !save.drawn.isEmpty()) {
+                const QPair<QString, QString> numbers =
+                    Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
+                save.number = numbers.first;
+                displayNumber = numbers.second;
+            } else if (save.isNew && def.displayKind > 0) {
+                const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
+                    NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
+                save.number = numbers.first;
+                displayNumber = numbers.second;
+            } else if (save.isNew)
+                save.number = Numbering::Draw(NDocumentKind(def.numberKind));
 
-        TKwFieldValues row;
-        document.FillHeader(row, save);
-        row.text(def.keyField, save.number);
-        if (!displayNumber.isEmpty())
-            row.text(def.displayField, displayNumber);
-        if (def.column("iduser") && !row.contains("iduser"))
-            row.integer("iduser", TUser.IdUser);
-        if (def.column("posting") && !row.contains("posting"))
-            row.integer("posting", 1);
-        // The writes go to the server in one round trip, which stops at the first that fails.
-        QStringList writes;
-        if (save.isNew) {
-            writes << InsertRowSQL(def.kind, row);
-        } else {
-            QStringList kept{def.keyField, def.displayField};
-            for (const TDocumentColumn& c : def.header)
-                if (c.insertOnly)
-                    kept << c.name;
-            writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
+            TKwFieldValues row;
+            document.FillHeader(row, save);
+            row.text(def.keyField, save.number);
+            if (!displayNumber.isEmpty())
+                row.text(def.displayField, displayNumber);
+            if (def.column("iduser") && !row.contains("iduser"))
+                row.integer("iduser", TUser.IdUser);
+            if (def.column("posting") && !row.contains("posting"))
+                row.integer("posting", 1);
+            // The writes go to the server in one round trip, which stops at the first that fails.
+            QStringList writes;
+            if (save.isNew) {
+                writes << InsertRowSQL(def.kind, row);
+            } else {
+                QStringList kept{def.keyField, def.displayField};
+                for (const TDocumentColumn& c : def.header)
+                    if (c.insertOnly)
+                        kept << c.name;
+                writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
+                for (const TLineTableDef& lines : def.lines)
+                    writes << lines.deleteSQL(save.number);
+                if (!save.extendsPosted)
+                    writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
+            }
             for (const TLineTableDef& lines : def.lines)
-                writes << lines.deleteSQL(save.number);
-            if (!save.extendsPosted)
-                writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
-        }
-        for (const TLineTableDef& lines : def.lines)
-            if (document.SavesLines(lines))
-                writes << lines.saveSQL(save.number);
-        writes << document.AfterLinesSQL(save);
-        writes.removeAll(QString());
-        RunBatch(writes);
-        document.AfterLines(save);
-        // The stock card is booked in the round trip of the COMMIT.
-        QStringList last;
-        if (!def.column("posting") || row.value("posting") == "1")
-            last << BookStockSQL(def, save.number, document.StockSteps(save));
-        last.removeAll(QString());
-        return last;
-    });
+                if (document.SavesLines(lines))
+                    writes << lines.saveSQL(save.number);
+            writes << document.AfterLinesSQL(save);
+            writes.removeAll(QString());
+            RunBatch(writes);
+            document.AfterLines(save);
+            // The stock card is booked in the round trip of the COMMIT.
+            QStringList last;
+            if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
+                last << BookStockSQL(def, save.number, document.StockSteps(save))
+                     << document.AfterStockSQL(save);
+            last.removeAll(QString());
+            return last;
+        });
+    } catch (const EDatabaseError& e) {
+        document.RefusedAfterStock(e);
+        throw;
+    }
     document.SetNumber(save.number);
     document.Saved(save);
     return save.number;

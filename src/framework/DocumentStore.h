@@ -36,8 +36,10 @@ namespace DocumentStore {
 //   7. every line table the document saves written from its working table (rows without an
 //      item left out), followed by the document's AfterLinesSQL: 5 to 7 in one round trip;
 //   8. the document's AfterLines; 9. the stock-card procedure when the document is posted (with
-//      the document's StockSteps as its second argument when it books in steps), sent with
-//   10. the commit; then the document's Saved.
+//      the document's StockSteps as its second argument when it books in steps) and the
+//      document's AfterStockSQL, sent with
+//   10. the commit; then the document's Saved. A failure of AfterStockSQL is handed to the
+//      document's RefusedAfterStock.
 // Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
 QString Save(TDocument& document);
 

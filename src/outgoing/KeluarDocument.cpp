@@ -39,9 +39,9 @@ struct ItemTotal
 };
 
 // The lines of `source` (alias l) that meet `where`, summed per item: the query and what it
-// read.
+// read. Without the stock, stok is read as NULL.
 QString ItemTotalsSQL(const QString& source, const QString& where, const QString& noorder,
-                      const QVariant& idgudang, const QString& leftOut)
+                      const QVariant& idgudang, const QString& leftOut, bool withStock = true)
 {
     const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
     const QString warehouse = SqlLiteral(TColumnKind::Integer, idgudang);
@@ -52,7 +52,7 @@ QString ItemTotalsSQL(const QString& source, const QString& where, const QString
            "t.satuan, "
            "t.qtybase, oi.kodebarang IS NOT NULL inorder, "
            "COALESCE(oi.qtybase,0)-COALESCE(ii.qtybase,0) openbase, " +
-           OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) +
+           (withStock ? OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) : QStringLiteral("NULL")) +
            " stok FROM (SELECT l.kodebarang, MAX(COALESCE(l_b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) "
            "satuan, "
            "SUM((l.qty)*" +
@@ -92,8 +92,8 @@ bool OverStock(const ItemTotal& t)
 }
 
 // Refuses the first item whose lines leave the order or take more than is open on it (when an
-// order is given) or more than the warehouse's stock.
-void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder)
+// order is given) or more than the warehouse's stock (when checkStock).
+void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder, bool checkStock = true)
 {
     for (const ItemTotal& t : totals) {
         if (!noorder.isEmpty()) {
@@ -103,7 +103,7 @@ void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder)
                 throw EKwError("Qty barang " + t.code + " melebihi order (sisa " +
                                OutgoingLines::ShownQty(t.open) + " " + t.satuan + ")");
         }
-        if (OverStock(t))
+        if (checkStock && OverStock(t))
             throw EKwError("Qty barang " + t.code + " melebihi stok persediaan (tersedia " +
                            OutgoingLines::ShownQty(t.stock) + " " + t.satuan + ")");
     }
@@ -433,16 +433,17 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
     // The items of the lines, stored and new, are locked first (the store's lock, in the same
     // round trip), then the order, then the totals are read: what other workstations
-    // committed meanwhile is counted.
+    // committed meanwhile is counted. The stock on hand is checked after the stock-card
+    // procedure, from the balance it reads under the items' locks (AfterStockSQL).
     QStringList reads;
     if (!noorder.isEmpty())
         reads << LockOrderSQL(noorder);
     reads << ItemTotalsSQL(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
-                           save.isNew ? QString() : save.number);
+                           save.isNew ? QString() : save.number, false);
     const QList<QList<QVariantMap>> results = save.RunChecks(reads);
     if (!noorder.isEmpty())
         CheckOrder(noorder, results.value(0).value(0), save.isNew);
-    CheckTotals(ItemTotalsFrom(results.value(reads.size() - 1)), noorder);
+    CheckTotals(ItemTotalsFrom(results.value(reads.size() - 1)), noorder, false);
     save.extra.insert("noorder", noorder);
 }
 
@@ -464,6 +465,30 @@ QStringList TKeluarDocument::AfterLinesSQL(const TDocumentSave& save) const
     if (noorder.isEmpty())
         return QStringList();
     return {OrderIssues::UpdateFlagsSQL(noorder)};
+}
+
+QStringList TKeluarDocument::AfterStockSQL(const TDocumentSave&) const
+{
+    return {"CALL sp_kartu_stok_cek_keluar()"};
+}
+
+void TKeluarDocument::RefusedAfterStock(const EDatabaseError& error) const
+{
+    if (error.code() != 1644 || !error.message().contains("stok tidak cukup"))
+        return;
+    // The card rows the procedure listed outlive the rollback (a session table): the first
+    // item short, with the balance read under its lock, in its base unit.
+    const QVariantMap shortItem = GetRow(
+        "SELECT t.kodebarang, MAX(COALESCE(s.satuan,'')) satuan, MAX(COALESCE(t.saldo_awal,0)) stok "
+        "FROM tmp_kartu_stok_baris t LEFT JOIN barang b ON b.kodebarang=t.kodebarang LEFT JOIN satuan s "
+        "ON s.idsatuan=b.idsatuan WHERE t.tulis=1 AND COALESCE(b.grup,'')<>'Jasa' GROUP BY t.kodebarang, "
+        "t.idgudang HAVING SUM(t.qty)>MAX(COALESCE(t.saldo_awal,0)) ORDER BY t.kodebarang LIMIT 1");
+    if (shortItem.isEmpty())
+        return;
+    throw EKwError("Qty barang " + shortItem.value("kodebarang").toString() +
+                   " melebihi stok persediaan (tersedia " +
+                   OutgoingLines::ShownQty(Decimal::fromVariant(shortItem.value("stok"))) + " " +
+                   shortItem.value("satuan").toString() + ")");
 }
 
 void TKeluarDocument::CompleteFromFile(const QJsonObject& file)

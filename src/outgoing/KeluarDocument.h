@@ -65,6 +65,8 @@ public:
     bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
+    QStringList AfterStockSQL(const TDocumentSave& save) const override;
+    void RefusedAfterStock(const EDatabaseError& error) const override;
     void CompleteFromFile(const QJsonObject& file) override;
 
     static const char* const MsgQty; // "qty tidak boleh kurang dari 0 ,lebih dari order atau lebih dari stok"

@@ -152,6 +152,21 @@ BEGIN
   CALL sp_kartu_stok_tulis(nonota_in, 1);
 END$$
 
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_cek_keluar`$$
+CREATE PROCEDURE `sp_kartu_stok_cek_keluar`()
+BEGIN
+  /* Run after a stock-card procedure that takes goods out, before the commit: fails (45000,
+     'stok tidak cukup') when the rows of an item outside "Jasa" take more from a warehouse than
+     its balance before the document, read under the item's lock. The rows stay in
+     tmp_kartu_stok_baris for the message; the caller rolls back. */
+  IF EXISTS (SELECT 1 FROM tmp_kartu_stok_baris t LEFT JOIN barang b ON b.kodebarang = t.kodebarang
+              WHERE t.tulis = 1 AND COALESCE(b.grup, '') <> 'Jasa'
+              GROUP BY t.kodebarang, t.idgudang
+             HAVING SUM(t.qty) > MAX(COALESCE(t.saldo_awal, 0))) THEN
+    SIGNAL SQLSTATE '45000' SET MYSQL_ERRNO = 1644, MESSAGE_TEXT = 'stok tidak cukup';
+  END IF;
+END$$
+
 DROP PROCEDURE IF EXISTS `sp_kartu_stok_terima`$$
 CREATE PROCEDURE `sp_kartu_stok_terima`(IN nofaktur_in VARCHAR(20))
 BEGIN
