@@ -1,5 +1,7 @@
 #include "framework/ui/TfrmTransaksi.h"
 
+#include "access/HakAkses.h"
+#include "db/KwDBModule.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
 
@@ -22,6 +24,15 @@ bool THookAction::Execute()
         return false;
     m_handler();
     return true;
+}
+
+bool MayOpenDocument(int menuId, const QString& number, bool viewOnly)
+{
+    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
+    if (CekHakAkses(menuId, THakSet{right}))
+        return true;
+    ShowTidakBerhak();
+    return false;
 }
 
 TfrmTransaksi::TfrmTransaksi(QWidget* parent) : TfrmBase(parent ? parent : TMdiFrame::MainWindow())
@@ -131,4 +142,19 @@ void TfrmTransaksi::RunSave(const std::function<void()>& writeDocument)
     _OnClearForm->Execute();
     if (m_registerRefresh)
         m_registerRefresh->trigger();
+}
+
+bool TfrmTransaksi::ExecDocument(QAction* refresh, const std::function<QWidget*()>& load)
+{
+    QWidget* first = nullptr;
+    try {
+        first = load();
+    } catch (const std::exception& e) {
+        ShowDBError(this, e);
+        return false;
+    }
+    if (first)
+        first->setFocus();
+    SetRegisterRefresh(refresh);
+    return exec() == QDialog::Accepted;
 }

@@ -31,6 +31,12 @@ private:
 // write the document, then run _OnAfterSaved and close when it has a handler, else
 // _OnClearForm for the next document; the register that opened the window is called
 // back afterwards.
+class TfrmTransaksi;
+
+// The right the opener of a document window checks on its menu entry: to look (view-only), to
+// add (no number: a new document) or to change (a stored one). Refused with the usual message.
+bool MayOpenDocument(int menuId, const QString& number, bool viewOnly = false);
+
 class TfrmTransaksi : public TfrmBase
 {
     Q_OBJECT
@@ -59,6 +65,12 @@ public:
 
     // Runs the saving convention around `writeDocument`; errors go to the caller.
     void RunSave(const std::function<void()>& writeDocument);
+
+    // Shows the window modally for one document: `load` starts a new document or reads the
+    // stored one (and makes the window view-only when asked) and returns the field the user
+    // starts in. A load that fails is reported and the window does not open. True when the
+    // document was saved; `refresh` is the register's re-read after a save.
+    bool ExecDocument(QAction* refresh, const std::function<QWidget*()>& load);
 
 protected:
     // When view-only, not entered yet, or FBatalCloses: closes with the cancel result. Otherwise

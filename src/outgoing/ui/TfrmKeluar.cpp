@@ -298,25 +298,17 @@ void TfrmKeluar::btnSimpanClick()
 
 bool ShowKeluar(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuKeluar, THakSet{right})) {
-        ShowTidakBerhak();
-        return false;
-    }
     Q_UNUSED(opener);
+    if (!MayOpenDocument(MenuKeluar, number, viewOnly))
+        return false;
     TfrmKeluar window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewKeluar();
         else
             window.LoadKeluar(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    (number.isEmpty() ? static_cast<QWidget*>(window.edtOrder->edit()) : window.dtpTanggal)->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return number.isEmpty() ? static_cast<QWidget*>(window.edtOrder->edit()) : window.dtpTanggal;
+    });
 }

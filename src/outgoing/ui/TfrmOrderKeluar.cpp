@@ -256,25 +256,17 @@ void TfrmOrderKeluar::btnSimpanClick()
 
 bool ShowOrderKeluar(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuOrderKeluar, THakSet{right})) {
-        ShowTidakBerhak();
-        return false;
-    }
     Q_UNUSED(opener);
+    if (!MayOpenDocument(MenuOrderKeluar, number, viewOnly))
+        return false;
     TfrmOrderKeluar window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewOrder();
         else
             window.LoadOrder(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    (number.isEmpty() ? static_cast<QWidget*>(window.edtReferensi) : window.dtpTanggal)->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return number.isEmpty() ? static_cast<QWidget*>(window.edtReferensi) : window.dtpTanggal;
+    });
 }

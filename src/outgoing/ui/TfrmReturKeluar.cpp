@@ -119,24 +119,16 @@ QWidget* TfrmReturKeluar::fieldOf(const QString& caption) const
 
 bool ShowReturKeluar(const QString& number, const QString& nonota, QAction* refresh, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuReturKeluar, THakSet{right})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(MenuReturKeluar, number, viewOnly))
         return false;
-    }
     TfrmReturKeluar window;
-    try {
+    return window.ExecDocument(refresh, [&] {
         if (number.isEmpty())
             window.NewReturn(nonota);
         else
             window.LoadReturn(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    window.FirstField()->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return window.FirstField();
+    });
 }

@@ -496,25 +496,17 @@ void TfrmOrder::btnSimpanClick()
 
 bool ShowOrder(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuOrder, THakSet{right})) {
-        ShowTidakBerhak();
-        return false;
-    }
     Q_UNUSED(opener);
+    if (!MayOpenDocument(MenuOrder, number, viewOnly))
+        return false;
     TfrmOrder window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewOrder();
         else
             window.LoadOrder(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    window.dtpTanggal->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return window.dtpTanggal;
+    });
 }

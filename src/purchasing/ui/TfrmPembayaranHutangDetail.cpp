@@ -336,26 +336,18 @@ void TfrmPembayaranHutangDetail::SetReadOnly()
 bool ShowPembayaranHutang(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
     Q_UNUSED(opener);
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuPembayaran, THakSet{right})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(MenuPembayaran, number, viewOnly))
         return false;
-    }
     TfrmPembayaranHutangDetail window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewPayment();
         else
             window.LoadPayment(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    window.dtpTanggal->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return window.dtpTanggal;
+    });
 }
 
 bool CariOrderHutang(const QString& keyword, const QVariant& idsupplier, TDataOrder& data)

@@ -98,24 +98,16 @@ QWidget* TfrmReturTerima::fieldOf(const QString& caption) const
 
 bool ShowReturTerima(const QString& number, const QString& nofaktur, QAction* refresh, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuReturTerima, THakSet{right})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(MenuReturTerima, number, viewOnly))
         return false;
-    }
     TfrmReturTerima window;
-    try {
+    return window.ExecDocument(refresh, [&] {
         if (number.isEmpty())
             window.NewReturn(nofaktur);
         else
             window.LoadReturn(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    window.FirstField()->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        return window.FirstField();
+    });
 }

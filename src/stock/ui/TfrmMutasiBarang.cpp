@@ -304,21 +304,14 @@ void TfrmMutasiBarang::btnSimpanClick()
 bool ShowMutasiBarang(const QString& number, QAction* refresh, QWidget* opener)
 {
     Q_UNUSED(opener);
-    if (!CekHakAkses(MenuMutasi, THakSet{number.isEmpty() ? haTambah : haUbah})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(MenuMutasi, number))
         return false;
-    }
     TfrmMutasiBarang window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewMutasi();
         else
             window.LoadMutasi(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    window.dtpTanggal->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        return window.dtpTanggal;
+    });
 }

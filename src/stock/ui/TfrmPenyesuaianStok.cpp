@@ -330,21 +330,14 @@ void TfrmPenyesuaianStok::btnSimpanClick()
 bool ShowPenyesuaianStok(const QString& number, QAction* refresh, QWidget* opener)
 {
     Q_UNUSED(opener);
-    if (!CekHakAkses(MenuPenyesuaian, THakSet{number.isEmpty() ? haTambah : haUbah})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(MenuPenyesuaian, number))
         return false;
-    }
     TfrmPenyesuaianStok window;
-    try {
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewPenyesuaian();
         else
             window.LoadPenyesuaian(number);
-    } catch (const std::exception& e) {
-        ShowDBError(&window, e);
-        return false;
-    }
-    window.dtpTanggal->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        return window.dtpTanggal;
+    });
 }

@@ -524,24 +524,15 @@ void TfrmPenukaran::btnSimpanClick()
 bool ShowPenukaran(const TExchangeConfig& config, const QString& number, TExchangeDocument::Mode mode,
                    QAction* refresh, const std::function<TfrmPenukaran*()>& create)
 {
-    const NHakAction right = number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(config.def.menuId, THakSet{right})) {
-        ShowTidakBerhak();
+    if (!MayOpenDocument(config.def.menuId, number))
         return false;
-    }
     std::unique_ptr<TfrmPenukaran> window(create());
-    try {
+    return window->ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window->NewExchange();
         else
             window->LoadExchange(number, mode);
-    } catch (const std::exception& e) {
-        ShowDBError(window.get(), e);
-        return false;
-    }
-    (mode == TExchangeDocument::Mode::Replacement ? static_cast<QWidget*>(window->dtpPenukaran)
-                                                  : window->dtpPengembalian)
-        ->setFocus();
-    window->SetRegisterRefresh(refresh);
-    return window->exec() == QDialog::Accepted;
+        return mode == TExchangeDocument::Mode::Replacement ? static_cast<QWidget*>(window->dtpPenukaran)
+                                                            : window->dtpPengembalian;
+    });
 }

@@ -123,7 +123,19 @@ class TestTfrmDataDtlOpt : public QObject
         auto w = std::make_unique<TfrmDataDtlOpt>(keluarRegister());
         w->show();
         w->MenuWindowCreated();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not active: keys will not reach it");
         return w;
+    }
+
+    // Tab to the button, round the window, and Space: a button pressed by keys.
+    static void press(QWidget* button)
+    {
+        for (int i = 0; i < 30 && Focused() != button; ++i)
+            Keys("{Tab}");
+        QCOMPARE(Focused(), button);
+        Keys("{Space}");
     }
 
     static void activate(QWidget* w)
@@ -224,7 +236,7 @@ private slots:
         for (const QString& name : buttons) {
             auto* b = w->findChild<QAbstractButton*>(name);
             QVERIFY2(b, qPrintable(name));
-            b->click();
+            press(b);
         }
         QCOMPARE(w->dtp1->date(), from);
         QCOMPARE(w->dtp2->date(), to);
@@ -252,16 +264,16 @@ private slots:
         QCOMPARE(w->qryDaftar->recNo(), 0);
         QCOMPARE(w->qryDetail->recordCount(), 2);
         QCOMPARE(w->qryDetail->valueAt(1, w->qryDetail->fieldIndex("nama")).toString(), QString("Sikat"));
-        w->dbgDaftar->setFocus();
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Down);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{Down}");
         QCOMPARE(w->qryDaftar->recNo(), 1);
         QCOMPARE(w->qryDetail->recordCount(), 0);
-        QTest::keyClick(w->dbgDaftar, Qt::Key_Down);
+        Keys("{Down}");
         QCOMPARE(w->qryDetail->recordCount(), 1);
         QCOMPARE(w->qryDetail->valueAt(0, w->qryDetail->fieldIndex("qty")).toDouble(), 7.0);
         // A period without documents leaves no lines.
-        w->findChild<QAbstractButton*>("btnNextMonth")->click();
-        w->findChild<QAbstractButton*>("btnNextMonth")->click();
+        press(w->btnNextMonth);
+        Keys("{Space}");
         QVERIFY(w->qryDaftar->isEmpty());
         QCOMPARE(w->qryDetail->recordCount(), 0);
     }
@@ -281,9 +293,10 @@ private slots:
         auto w2 = std::make_unique<TfrmDataDtlOpt>(keluarRegister());
         w2->show();
         w2->MenuWindowCreated();
+        activate(w2.get());
         QVERIFY(w2->btnOptReprint->isEnabled());
-        w2->findChild<QAbstractButton*>("btnNextMonth")->click();
-        w2->findChild<QAbstractButton*>("btnNextMonth")->click();
+        press(w2->btnNextMonth);
+        Keys("{Space}");
         QVERIFY(!w2->btnOptReprint->isEnabled()); // an empty list
     }
 
@@ -352,17 +365,17 @@ private slots:
         QVERIFY(w->btnOptUbah->isEnabled());
         QVERIFY(w->btnOptHapus->isEnabled());
 
-        w->btnOptPosting->click();
+        Keys("{Ctrl+F5}");
         QCOMPARE(KwDB->GetInt("SELECT posting FROM keluar WHERE nonota='K-0701'"), 1);
         QCOMPARE(KwDB->GetInt(cardRows), 1);
         QCOMPARE(w->_Posting->text(), QString("&Unposting"));
         QVERIFY(!w->btnOptUbah->isEnabled());
         QVERIFY(!w->btnOptHapus->isEnabled());
 
-        w->btnOptLihat->click();
+        press(w->btnOptLihat);
         QCOMPARE(viewed, QString("K-0701"));
 
-        w->btnOptPosting->click();
+        Keys("{Ctrl+F5}");
         QCOMPARE(KwDB->GetInt("SELECT posting FROM keluar WHERE nonota='K-0701'"), 0);
         QCOMPARE(KwDB->GetInt(cardRows), 0);
 
@@ -378,7 +391,8 @@ private slots:
 
         ScriptedMessages messages;
         messages.queueConfirm(true);
-        w->btnOptHapus->click();
+        activate(w.get());
+        Keys("{Shift+Delete}");
         QCOMPARE(messages.texts(), QStringList({"Yakin ingin menghapus data?"}));
         QVERIFY(w->qryDaftar->isEmpty());
         QCOMPARE(KwDB->GetInt("SELECT COUNT(*) FROM keluardetail WHERE nonota='K-0701'"), 0);
