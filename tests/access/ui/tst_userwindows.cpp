@@ -39,6 +39,14 @@ template <class T> std::unique_ptr<T> openWindow()
     return w;
 }
 
+// Tab through the window until the field has the focus.
+void tabTo(QWidget* field)
+{
+    for (int i = 0; i < 30 && Focused() != field; ++i)
+        Keys("{Tab}");
+    QCOMPARE(Focused(), field);
+}
+
 // Enter through the fields until Simpan has the focus, then Enter presses it.
 void saveWithEnter(TfrmDataDtl* w)
 {
@@ -84,9 +92,10 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow<TfrmDataUserLevel>();
-        w->_Insert->trigger();
-        QTest::keyClicks(w->edtNama, "Gudang");
-        w->_Post->trigger();
+        Keys("{Insert}");
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtNama));
+        Keys("Gudang");
+        saveWithEnter(w.get());
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         const QString level = KwDB->GetString("select idlevel from user_level where namalevel='Gudang'");
         QVERIFY(!level.isEmpty());
@@ -198,7 +207,7 @@ private slots:
         messages.defaultConfirm = true;
         auto w = openWindow<TfrmDataUserLevel>();
         QVERIFY(w->qryDaftar->locate("idlevel", level));
-        (deleting ? w->_Delete : w->_Edit)->trigger();
+        Keys(deleting ? "{Shift+Delete}" : "{F2}");
         QCOMPARE(messages.last(), message);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         QCOMPARE(count(QString("select count(*) from user_level where idlevel=%1").arg(level)), 1);
@@ -215,7 +224,7 @@ private slots:
 
         // Two administrators: the second one may go.
         QVERIFY(w->qryDaftar->locate("uname", "boss"));
-        w->_Delete->trigger();
+        Keys("{Shift+Delete}");
         QCOMPARE(count("select count(*) from `user` where uname='boss'"), 0);
 
         // Moving user 1 out of level 1 in the data leaves one administrator: refused.
@@ -225,7 +234,7 @@ private slots:
         RefreshData(w->qryDaftar, 0);
         QVERIFY(w->qryDaftar->locate("uname", "bos2"));
         messages.clear();
-        w->_Delete->trigger();
+        Keys("{Shift+Delete}");
         QCOMPARE(messages.last(), QString("Administrator tidak dapat dihapus"));
         QCOMPARE(count("select count(*) from `user` where uname='bos2'"), 1);
         ExecSQL("update `user` set idlevel=1 where iduser=1");
@@ -249,7 +258,7 @@ private slots:
         messages.defaultConfirm = true;
         auto w = openWindow<TfrmDataUser>();
         QVERIFY(w->qryDaftar->locate("iduser", user));
-        (deleting ? w->_Delete : w->_Edit)->trigger();
+        Keys(deleting ? "{Shift+Delete}" : "{F2}");
         QCOMPARE(messages.last(), message);
         QCOMPARE(count(QString("select count(*) from `user` where iduser=%1").arg(user)), 1);
     }
@@ -270,36 +279,38 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow<TfrmDataUser>();
-        w->_Insert->trigger();
+        Keys("{Insert}");
         QVERIFY(w->edtPassword->isVisible());
         QVERIFY(w->edtPassword->isEnabled());
         QVERIFY(!w->chkGantiPassword->isVisible());
-        QTest::keyClicks(w->edtUName, "rina");
-        QTest::keyClicks(w->edtNama, "Rina");
-        w->cbLevel->setFocus();
-        QTest::keyClicks(w->cbLevel, "Kasir"); // the level is picked by typing its name
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->edtUName));
+        Keys("rina{Tab}Rina");
+        tabTo(w->cbLevel);
+        Keys("Kasir"); // the level is picked by typing its name
         QCOMPARE(w->cbLevel->currentData().toInt(), 2);
-        w->_Post->trigger();
+        saveWithEnter(w.get());
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex(""));
         QCOMPARE(count("select aktif from `user` where uname='rina'"), 1);
         QVERIFY(KwDB->GetString("select ifnull(idkaryawan,'null') from `user` where uname='rina'") == "null");
 
-        QVERIFY(w->qryDaftar->locate("uname", "rina"));
-        w->_Edit->trigger();
+        QCOMPARE((*w->qryDaftar)["uname"].asString(), QString("rina")); // the saved row is current
+        Keys("{F2}");
         QVERIFY(w->chkGantiPassword->isVisible());
         QVERIFY(!w->edtPassword->isEnabled());
-        w->chkGantiPassword->setFocus();
-        QTest::keyClick(w->chkGantiPassword, Qt::Key_Space);
+        tabTo(w->chkGantiPassword);
+        Keys("{Space}");
         QVERIFY(w->edtPassword->isEnabled());
-        QTest::keyClicks(w->edtPassword, "baru");
+        tabTo(w->edtPassword);
+        Keys("baru");
         QCOMPARE(w->edtPassword->displayText(), QString("####"));
-        w->_Post->trigger();
+        saveWithEnter(w.get());
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex("baru"));
 
-        w->_Edit->trigger();
-        QTest::keyClicks(w->edtNama, " Sari");
-        w->_Post->trigger();
+        Keys("{F2}");
+        tabTo(w->edtNama);
+        Keys("{End} Sari");
+        saveWithEnter(w.get());
         QCOMPARE(KwDB->GetString("select pwd from `user` where uname='rina'"), MD5Hex("baru"));
         QVERIFY(TLogin::Login("rina", "baru"));
     }
@@ -342,12 +353,12 @@ private slots:
     {
         ScriptedMessages messages;
         auto w = openWindow<TfrmDataUser>();
-        w->_Insert->trigger();
-        QTest::keyClicks(w->edtUName, "x");
-        w->_Post->trigger();
+        Keys("{Insert}x");
+        saveWithEnter(w.get());
         QCOMPARE(messages.last(), QString("Nama Pengguna harus diisi"));
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
-        w->_CancelEdit->trigger();
+        Keys("{Esc}");
+        QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
     }
 };
 
