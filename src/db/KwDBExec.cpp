@@ -126,13 +126,30 @@ void InsertRow(const QString& table, const TKwFieldValues& row, int insertMode, 
     ExecBuilt(builder.InsertSQL(), table);
 }
 
-int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& where)
+QString UpdateRowsSQL(const QString& table, const TKwFieldValues& row, const QString& where)
 {
     if (row.isEmpty())
         throw EDatabaseError(0,
                              "Perintah SQL untuk tabel " + table + " tidak dapat disusun: tidak ada kolom");
-    return ExecSQLCount("UPDATE " + table + " SET " + row.assignments() +
-                        (where.isEmpty() ? QString() : " WHERE " + where));
+    return "UPDATE " + table + " SET " + row.assignments() +
+           (where.isEmpty() ? QString() : " WHERE " + where);
+}
+
+int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& where)
+{
+    return ExecSQLCount(UpdateRowsSQL(table, row, where));
+}
+
+QString InsertRowSQL(const QString& table, const TKwFieldValues& row)
+{
+    TKwSQL builder;
+    builder.Table = table;
+    builder.SetRow(row);
+    const QString sql = builder.InsertSQL();
+    if (sql.isEmpty())
+        throw EDatabaseError(0, "Perintah SQL untuk tabel " + table +
+                                    " tidak dapat disusun: daftar kolom dan nilai tidak cocok");
+    return sql;
 }
 
 namespace {

@@ -163,6 +163,10 @@ QList<QVariantMap> GetRows(const QString& sql);
 void InsertRow(const QString& table, const TKwFieldValues& row, int insertMode = TKwSQL::imInsert,
                const QStringList& noUpdate = QStringList());
 int UpdateRows(const QString& table, const TKwFieldValues& row, const QString& where);
+// The statements of InsertRow (imInsert) and UpdateRows, for a batch. Throw EDatabaseError when
+// the row makes no statement.
+QString InsertRowSQL(const QString& table, const TKwFieldValues& row);
+QString UpdateRowsSQL(const QString& table, const TKwFieldValues& row, const QString& where);
 
 // The program's error reporter (also the application-wide handler): database errors by
 // their server code in Indonesian, other errors with their own message, EAbort silently;

@@ -16,14 +16,21 @@ void ExecQuietly(const char* sql)
 }
 } // namespace
 
-KwTransaction::KwTransaction(Isolation isolation)
+KwTransaction::KwTransaction(Isolation isolation) : KwTransaction(isolation, QStringList()) {}
+
+KwTransaction::KwTransaction(Isolation isolation, const QStringList& first)
 {
-    if (g_depth == 0) {
+    if (g_depth > 0) {
+        m_first = RunBatch(first);
+    } else {
         try {
             // SET TRANSACTION without SESSION sets the level of the next transaction only.
-            ExecSQL(QString(isolation == ReadCommitted ? "SET TRANSACTION ISOLATION LEVEL READ COMMITTED; "
-                                                       : "") +
-                    "SET autocommit=0; START TRANSACTION");
+            QStringList begin;
+            if (isolation == ReadCommitted)
+                begin << "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+            begin << "SET autocommit=0"
+                  << "START TRANSACTION";
+            m_first = RunBatch(begin + first);
         } catch (...) {
             ExecQuietly("SET autocommit=1");
             throw;
@@ -51,15 +58,23 @@ KwTransaction::~KwTransaction()
 
 void KwTransaction::Commit()
 {
+    Commit(QStringList());
+}
+
+void KwTransaction::Commit(const QStringList& before)
+{
     if (m_committed)
         return;
     if (m_outermost) {
         if (g_doomed)
             throw EKwError("Transaksi dibatalkan karena terjadi kesalahan sebelumnya");
-        // The server stops at a failing COMMIT: autocommit is then turned back on by the
-        // destructor, after its ROLLBACK.
-        ExecSQL("COMMIT; SET autocommit=1");
+        // The server stops at a failing statement or COMMIT: autocommit is then turned back on
+        // by the destructor, after its ROLLBACK.
+        RunBatch(QStringList(before) << "COMMIT"
+                                     << "SET autocommit=1");
         m_autocommitRestored = true;
+    } else {
+        RunBatch(before);
     }
     m_committed = true;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
 // One scoped transaction on the program's connection:
 //
 //   {
@@ -25,11 +29,18 @@ public:
     // The isolation level applies to an outermost transaction only (a joined one keeps the
     // level of the one it joins).
     explicit KwTransaction(Isolation isolation = SessionIsolation);
+    // The statements run right after the transaction begins, in the same round trip (joined:
+    // by themselves); FirstResults gives the rows of those that return rows.
+    KwTransaction(Isolation isolation, const QStringList& first);
+    const QList<QList<QVariantMap>>& FirstResults() const { return m_first; }
     ~KwTransaction();
     KwTransaction(const KwTransaction&) = delete;
     KwTransaction& operator=(const KwTransaction&) = delete;
 
     void Commit();
+    // Runs the statements and then commits, in one round trip; the server stops at a failing
+    // statement, which is thrown (nothing is committed then). Joined: runs the statements only.
+    void Commit(const QStringList& before);
     bool Committed() const { return m_committed; }
 
     // True while a KwTransaction is open.
@@ -39,4 +50,5 @@ private:
     bool m_outermost = false;
     bool m_committed = false;
     bool m_autocommitRestored = false;
+    QList<QList<QVariantMap>> m_first;
 };

@@ -133,20 +133,32 @@ QString Numbering::DrawDisplayNumber(const QString& table, const QString& counte
 
 QPair<QString, QString> Numbering::DrawWithDisplayNumber(NDocumentKind kind, NDocumentKind displayKind)
 {
-    const QString counter = DocumentKind(kind).tabel;
-    const QString displayCounter = DocumentKind(displayKind).tabel;
-    const QString table = DisplayTable(displayKind);
+    const QStringList statements = DrawSQL(kind, displayKind);
     std::optional<KwTransaction> own;
     if (NeedsOwnTransaction())
         own.emplace();
-    const auto results = RunBatch(DrawStatements(counter) + DisplayStatements(table, displayCounter)
-                                  << "SELECT @kw_kode AS kode, " + DisplayValues);
-    const QVariantMap drawn = results.value(0).value(0);
-    const QPair<QString, QString> numbers{Number(drawn.value("kode"), counter),
-                                          DisplayNumber(drawn, displayCounter)};
+    const QPair<QString, QString> numbers = Drawn(RunBatch(statements).value(0).value(0), kind, displayKind);
     if (own)
         own->Commit();
     return numbers;
+}
+
+QStringList Numbering::DrawSQL(NDocumentKind kind, int displayKind)
+{
+    QStringList statements = DrawStatements(DocumentKind(kind).tabel);
+    if (displayKind <= 0)
+        return statements << "SELECT @kw_kode AS kode";
+    const NDocumentKind display = NDocumentKind(displayKind);
+    return statements + DisplayStatements(DisplayTable(display), DocumentKind(display).tabel)
+           << "SELECT @kw_kode AS kode, " + DisplayValues;
+}
+
+QPair<QString, QString> Numbering::Drawn(const QVariantMap& row, NDocumentKind kind, int displayKind)
+{
+    const QString number = Number(row.value("kode"), DocumentKind(kind).tabel);
+    if (displayKind <= 0)
+        return {number, QString()};
+    return {number, DisplayNumber(row, DocumentKind(NDocumentKind(displayKind)).tabel)};
 }
 
 void SeedCounters()

@@ -4,6 +4,8 @@
 
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 // Document numbers: one counter row per document kind in `tempnomor`, drawn by the stored
 // procedure sp_kode as the kind's prefix followed by seven digits (BK0000001).
@@ -34,6 +36,11 @@ public:
     // A document's number and its display number (dkNotaTerima or dkNotaOrderBeli), drawn as
     // Draw and DrawDisplayNumber draw them, in one round trip to the server.
     static QPair<QString, QString> DrawWithDisplayNumber(NDocumentKind kind, NDocumentKind displayKind);
+    // The same draw as statements, for a round trip that reads other rows too, inside the
+    // caller's transaction (displayKind 0: the number only): the last statement gives one row,
+    // from which Drawn takes the numbers (the display number empty without a display kind).
+    static QStringList DrawSQL(NDocumentKind kind, int displayKind);
+    static QPair<QString, QString> Drawn(const QVariantMap& row, NDocumentKind kind, int displayKind);
 };
 
 // Writes all 14 counter rows without touching existing counters (Numbering::SeedCountersSQL).

@@ -4,6 +4,23 @@
 #include "framework/DocumentStore.h"
 #include "util/KwFunctions.h"
 
+QList<QList<QVariantMap>> TDocumentSave::RunChecks(const QStringList& reads)
+{
+    QStringList statements;
+    if (!itemLockSQL.isEmpty())
+        statements << itemLockSQL;
+    statements << reads << drawSQL;
+    QList<QList<QVariantMap>> results = RunBatch(statements);
+    if (!itemLockSQL.isEmpty() && !results.isEmpty())
+        results.removeFirst();
+    if (!drawSQL.isEmpty() && !results.isEmpty())
+        drawn = results.takeLast().value(0);
+    itemLockSQL.clear();
+    drawSQL.clear();
+    checksRun = true;
+    return results;
+}
+
 TDocument::TDocument(const TDocumentDef& def) : m_def(def) {}
 
 TDocument::~TDocument() = default;
@@ -69,9 +86,30 @@ QString TDocument::Save()
 
 void TDocument::PrepareSave()
 {
-    for (const TLineTableDef& lines : m_def.lines)
-        if (!lines.emptyMessage.isEmpty() && KwDB->GetInt(lines.keptCountSQL()) == 0)
-            throw EKwError(lines.emptyMessage);
+    QStringList columns;
+    AddPrepareColumns(columns);
+    CheckPrepared(columns.isEmpty() ? QVariantMap() : GetRow("SELECT " + columns.join(", ")));
+}
+
+namespace {
+QString KeptColumn(int lineTable)
+{
+    return "kw_kept_" + QString::number(lineTable);
+}
+} // namespace
+
+void TDocument::AddPrepareColumns(QStringList& columns) const
+{
+    for (int i = 0; i < m_def.lines.size(); ++i)
+        if (!m_def.lines[i].emptyMessage.isEmpty())
+            columns << "(" + m_def.lines[i].keptCountSQL() + ") AS " + KeptColumn(i);
+}
+
+void TDocument::CheckPrepared(const QVariantMap& row)
+{
+    for (int i = 0; i < m_def.lines.size(); ++i)
+        if (!m_def.lines[i].emptyMessage.isEmpty() && row.value(KeptColumn(i)).toInt() == 0)
+            throw EKwError(m_def.lines[i].emptyMessage);
 }
 
 void TDocument::LockAndCheck(TDocumentSave&) {}
@@ -83,6 +121,11 @@ void TDocument::FillHeader(TKwFieldValues& row, const TDocumentSave&) const
             row.raw(c.name, SqlLiteral(c.kind, m_values.value(c.name)));
 }
 
+QStringList TDocument::AfterLinesSQL(const TDocumentSave&) const
+{
+    return QStringList();
+}
+
 void TDocument::AfterLines(const TDocumentSave&) {}
 
 void TDocument::Saved(const TDocumentSave&) {}
@@ -90,6 +133,11 @@ void TDocument::Saved(const TDocumentSave&) {}
 QString TDocument::StockSteps(const TDocumentSave&) const
 {
     return QString();
+}
+
+bool TDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+{
+    return false;
 }
 
 bool TDocument::SavesLines(const TLineTableDef&) const

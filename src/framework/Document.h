@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -24,6 +25,17 @@ struct TDocumentSave
     // A posted document given a further step (MayExtendPosted): its stock-card rows stay and
     // the step's rows are added.
     bool extendsPosted = false;
+
+    // A document whose checks go to the server in one round trip (ChecksInOneRoundTrip) runs
+    // them through RunChecks: the store's lock of the items goes first, the draw of a new
+    // document's numbers last (drawn holds its row), so that the locks are taken in the order
+    // they always are. The reads' own results are returned. Run once; a later call runs the
+    // reads only.
+    QString itemLockSQL;
+    QStringList drawSQL;
+    QVariantMap drawn;
+    bool checksRun = false;
+    QList<QList<QVariantMap>> RunChecks(const QStringList& reads);
 };
 
 // One document of a kind being entered or changed: its header values by column name and its
@@ -70,7 +82,10 @@ public:
     // store when a stored document is changed); the store adds the number, the display number,
     // the user and the posting flag unless given here.
     virtual void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const;
-    // After the lines are written, before the stock card: flags of other documents.
+    // After the lines are written, before the stock card: flags of other documents. The
+    // statements of AfterLinesSQL go to the server with the header and the lines, in their
+    // round trip; AfterLines runs after them.
+    virtual QStringList AfterLinesSQL(const TDocumentSave& save) const;
     virtual void AfterLines(const TDocumentSave& save);
     // After the commit.
     virtual void Saved(const TDocumentSave& save);
@@ -82,6 +97,9 @@ public:
     // The stock-card procedure's second argument for this save (the steps to book); empty:
     // the procedure takes the number only.
     virtual QString StockSteps(const TDocumentSave& save) const;
+    // Whether LockAndCheck runs its reads through TDocumentSave::RunChecks (in one round trip
+    // with the store's item lock and number draw) in this save. The base does not.
+    virtual bool ChecksInOneRoundTrip(const TDocumentSave& save) const;
     // Whether a line table's working rows are written on save (its stored rows are removed
     // either way when a stored document changes).
     virtual bool SavesLines(const TLineTableDef& lines) const;
@@ -97,6 +115,12 @@ protected:
     void ClearValues() { m_values.clear(); }
     void CreateWorkingTables();
     void EmptyWorkingTables();
+
+    // What PrepareSave reads of the working tables, in one statement: each level of a document
+    // adds its columns ("(SELECT ...) AS name") and checks the row they give, the base first
+    // (the kept rows of every line table with an empty message).
+    virtual void AddPrepareColumns(QStringList& columns) const;
+    virtual void CheckPrepared(const QVariantMap& row);
 
 private:
     friend QString DocumentStore::Save(TDocument& document);

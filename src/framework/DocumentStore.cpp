@@ -38,40 +38,55 @@ bool Posted(const TStoredDocument& stored)
     return stored.row.value("posting").toInt() == 1;
 }
 
-// The items of a document, as stored and (withWorking) as about to be saved, locked in code
-// order before any of its lines or stock-card rows is written: two documents of the same
-// items then wait for each other instead of deadlocking. Returns the stored ones.
-QStringList LockItems(const TDocumentDef& def, const QString& number, bool withWorking)
+// The items of a stored document.
+QStringList StoredItems(const TDocumentDef& def, const QString& number)
 {
     QStringList stored;
-    QStringList all;
     for (const TLineTableDef& lines : def.lines) {
         if (!lines.column("kodebarang"))
             continue;
-        if (!number.isEmpty()) { // a new document has no stored lines
-            QSqlQuery q = RunQuery("SELECT kodebarang FROM " + lines.table + " WHERE `" + lines.link +
-                                   "`=" + QuotedSQL(number));
-            while (q.next())
-                stored << q.value(0).toString();
-        }
-        if (withWorking) {
-            QSqlQuery w =
-                RunQuery("SELECT kodebarang FROM " + lines.workingTable + " WHERE " + lines.keepRows);
-            while (w.next())
-                all << w.value(0).toString();
-        }
+        QSqlQuery q = RunQuery("SELECT kodebarang FROM " + lines.table + " WHERE `" + lines.link +
+                               "`=" + QuotedSQL(number));
+        while (q.next())
+            stored << q.value(0).toString();
     }
-    ItemLock::Lock(stored + all, def.booksStock() ? ItemLock::Exclusive : ItemLock::Shared);
+    return stored;
+}
+
+// The query of the items about to be saved (the working rows kept); empty when the document
+// has no item lines.
+QString WorkingItemsSQL(const TDocumentDef& def)
+{
+    QStringList parts;
+    for (const TLineTableDef& lines : def.lines)
+        if (lines.column("kodebarang"))
+            parts << "SELECT kodebarang FROM " + lines.workingTable + " WHERE " + lines.keepRows;
+    return parts.join(" UNION ALL ");
+}
+
+ItemLock::Mode LockMode(const TDocumentDef& def)
+{
+    return def.booksStock() ? ItemLock::Exclusive : ItemLock::Shared;
+}
+
+// The items of a stored document locked in code order before any of its lines or stock-card
+// rows is written: two documents of the same items then wait for each other instead of
+// deadlocking. Returns them.
+QStringList LockItems(const TDocumentDef& def, const QString& number)
+{
+    const QStringList stored = StoredItems(def, number);
+    ItemLock::Lock(stored, LockMode(def));
     return stored;
 }
 
 // items: the document's stored items; the card is read by item (its key), so rows of other
-// items that other workstations are writing are not waited for.
-void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
-                    const QStringList& items)
+// items that other workstations are writing are not waited for. Empty when the document books
+// no stock.
+QString DeleteCardRowsSQL(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
+                          const QStringList& items)
 {
     if (!def.booksStock())
-        return;
+        return QString();
     QString sql = "DELETE FROM kartu_stok WHERE kodetransaksi=" + QuotedSQL(number);
     if (!items.isEmpty()) {
         QStringList quoted;
@@ -85,14 +100,31 @@ void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKi
             kinds << QString::number(k);
         sql += " AND jenistransaksi IN (" + kinds.join(",") + ")";
     }
-    ExecSQL(sql);
+    return sql;
+}
+
+void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKindsOnly,
+                    const QStringList& items)
+{
+    const QString sql = DeleteCardRowsSQL(def, number, ofItsKindsOnly, items);
+    if (!sql.isEmpty())
+        ExecSQL(sql);
+}
+
+// The stock-card procedure's call; empty when the document books no stock.
+QString BookStockSQL(const TDocumentDef& def, const QString& number, const QString& steps = QString())
+{
+    if (!def.booksStock())
+        return QString();
+    return "CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
+           (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")";
 }
 
 void BookStock(const TDocumentDef& def, const QString& number, const QString& steps = QString())
 {
-    if (def.booksStock())
-        ExecSQL("CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
-                (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")");
+    const QString sql = BookStockSQL(def, number, steps);
+    if (!sql.isEmpty())
+        ExecSQL(sql);
 }
 
 // The header row read with a locking read, with each rule's outcome.
@@ -160,10 +192,23 @@ TStoredDocument LockStored(const TDocumentDef& def, const QString& number,
 
 void RunInTransaction(const std::function<void()>& work)
 {
-    if (KwTransaction::Active()) {
-        KwTransaction joined;
+    RunInTransactionWithFinal([&] {
         work();
-        joined.Commit();
+        return QStringList();
+    });
+}
+
+void RunInTransactionWithFinal(const std::function<QStringList()>& work)
+{
+    RunInTransactionWithFinal(QStringList(), [&](const QList<QList<QVariantMap>>&) { return work(); });
+}
+
+void RunInTransactionWithFinal(const QStringList& first,
+                               const std::function<QStringList(const QList<QList<QVariantMap>>&)>& work)
+{
+    if (KwTransaction::Active()) {
+        KwTransaction joined(KwTransaction::SessionIsolation, first);
+        joined.Commit(work(joined.FirstResults()));
         return;
     }
     for (int run = 1;; ++run) {
@@ -171,9 +216,8 @@ void RunInTransaction(const std::function<void()>& work)
             // Every read of a document's transaction sees what is committed when it runs: a
             // condition read after the lock of the row it depends on (the order of a receipt,
             // the document itself) is the one the other workstations left.
-            KwTransaction trans(KwTransaction::ReadCommitted);
-            work();
-            trans.Commit();
+            KwTransaction trans(KwTransaction::ReadCommitted, first);
+            trans.Commit(work(trans.FirstResults()));
             return;
         } catch (const EDatabaseError& e) {
             if (!Retryable(e) || run >= MaxRuns)
@@ -195,20 +239,44 @@ QString Save(TDocument& document)
     const TDocumentDef& def = document.Def();
     document.PrepareSave();
     TDocumentSave save;
-    RunInTransaction([&] {
+    // The items about to be saved are read as the transaction begins, in its round trip.
+    const QString workingItems = WorkingItemsSQL(def);
+    const QStringList first = workingItems.isEmpty() ? QStringList() : QStringList{workingItems};
+    RunInTransactionWithFinal(first, [&](const QList<QList<QVariantMap>>& firstResults) {
         save = TDocumentSave();
         save.number = document.Number();
         save.isNew = document.IsNew();
+        QStringList storedItems;
         if (!save.isNew) {
             save.stored = LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
             save.extendsPosted = def.column("posting") && Posted(save.stored);
+            storedItems = StoredItems(def, save.number);
         }
-        // before the document's own checks, so that what they read of the items (stock on
-        // hand) stays as read until the save ends
-        const QStringList storedItems = LockItems(def, save.number, true);
+        QStringList items = storedItems;
+        for (const QVariantMap& row : firstResults.value(0))
+            items << row.value("kodebarang").toString();
+        // The items are locked before the document's own checks, so that what they read of
+        // the items (stock on hand) stays as read until the save ends; a new document's
+        // numbers are drawn after them.
+        const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
+        const bool oneRoundTrip = document.ChecksInOneRoundTrip(save);
+        if (oneRoundTrip) {
+            save.itemLockSQL = itemLock;
+            if (save.isNew)
+                save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+        } else if (!itemLock.isEmpty()) {
+            RunQuery(itemLock);
+        }
         document.LockAndCheck(save);
+        if (oneRoundTrip && !save.checksRun)
+            save.RunChecks(QStringList());
         QString displayNumber;
-        if (save.isNew && def.displayKind > 0) {
+        if (save.isNew && !save.drawn.isEmpty()) {
+            const QPair<QString, QString> numbers =
+                Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
+            save.number = numbers.first;
+            displayNumber = numbers.second;
+        } else if (save.isNew && def.displayKind > 0) {
             const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
                 NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
             save.number = numbers.first;
@@ -225,25 +293,34 @@ QString Save(TDocument& document)
             row.integer("iduser", TUser.IdUser);
         if (def.column("posting") && !row.contains("posting"))
             row.integer("posting", 1);
+        // The writes go to the server in one round trip, which stops at the first that fails.
+        QStringList writes;
         if (save.isNew) {
-            InsertRow(def.kind, row);
+            writes << InsertRowSQL(def.kind, row);
         } else {
             QStringList kept{def.keyField, def.displayField};
             for (const TDocumentColumn& c : def.header)
                 if (c.insertOnly)
                     kept << c.name;
-            UpdateRows(def.kind, row.without(kept), KeyCondition(def, save.number));
+            writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
             for (const TLineTableDef& lines : def.lines)
-                ExecSQL(lines.deleteSQL(save.number));
+                writes << lines.deleteSQL(save.number);
             if (!save.extendsPosted)
-                DeleteCardRows(def, save.number, false, storedItems);
+                writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
         }
         for (const TLineTableDef& lines : def.lines)
             if (document.SavesLines(lines))
-                ExecSQL(lines.saveSQL(save.number));
+                writes << lines.saveSQL(save.number);
+        writes << document.AfterLinesSQL(save);
+        writes.removeAll(QString());
+        RunBatch(writes);
         document.AfterLines(save);
+        // The stock card is booked in the round trip of the COMMIT.
+        QStringList last;
         if (!def.column("posting") || row.value("posting") == "1")
-            BookStock(def, save.number, document.StockSteps(save));
+            last << BookStockSQL(def, save.number, document.StockSteps(save));
+        last.removeAll(QString());
+        return last;
     });
     document.SetNumber(save.number);
     document.Saved(save);
@@ -256,7 +333,7 @@ void Post(const TDocumentDef& def, const QString& number)
         const TStoredDocument stored = LockStored(def, number);
         if (Posted(stored))
             throw EKwError(MsgAlreadyPosted);
-        LockItems(def, number, false);
+        LockItems(def, number);
         if (def.checkPost)
             def.checkPost(stored);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 1), KeyCondition(def, number));
@@ -270,7 +347,7 @@ void Unpost(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
         const TStoredDocument stored = LockForChange(def, number, TDocumentChange::Unpost);
-        const QStringList items = LockItems(def, number, false);
+        const QStringList items = LockItems(def, number);
         UpdateRows(def.kind, TKwFieldValues().integer("posting", 0), KeyCondition(def, number));
         DeleteCardRows(def, number, true, items);
         if (def.afterPosting)
@@ -282,7 +359,7 @@ void Delete(const TDocumentDef& def, const QString& number)
 {
     RunInTransaction([&] {
         TStoredDocument stored = LockForChange(def, number, TDocumentChange::Delete);
-        const QStringList items = LockItems(def, number, false);
+        const QStringList items = LockItems(def, number);
         if (def.beforeDelete)
             def.beforeDelete(stored);
         for (const TLineTableDef& lines : def.lines)

@@ -2,7 +2,10 @@
 
 #include "framework/DocumentDef.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class TDocument;
@@ -22,17 +25,19 @@ namespace DocumentStore {
 //   2. a changed document: its header row locked, refused when it is gone, posted (unless the
 //      document adds a step to a posted one: MayExtendPosted), or breaks a change rule of its
 //      kind (and its kind's checkChange);
-//   3. the document's LockAndCheck;
-//   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock;
+//   3. the items of the document (stored and about to be saved) locked in code order, then the
+//      document's LockAndCheck;
+//   4. a new document: its number (sp_kode) and display number, drawn under the counter's lock
+//      (with 3 in one round trip when the document runs its checks through RunChecks);
 //   5. the header: an INSERT naming its columns, or an UPDATE of the changed document's row
 //      without its number and insert-only columns;
 //   6. a changed document: its old lines and (unless a step is added to a posted one) its
 //      stock-card rows deleted;
 //   7. every line table the document saves written from its working table (rows without an
-//      item left out);
+//      item left out), followed by the document's AfterLinesSQL: 5 to 7 in one round trip;
 //   8. the document's AfterLines; 9. the stock-card procedure when the document is posted (with
-//      the document's StockSteps as its second argument when it books in steps);
-//   10. commit, then the document's Saved.
+//      the document's StockSteps as its second argument when it books in steps), sent with
+//   10. the commit; then the document's Saved.
 // Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
 QString Save(TDocument& document);
 
@@ -58,6 +63,13 @@ TStoredDocument LockStored(const TDocumentDef& def, const QString& number,
 // three runs at most. Inside an open transaction it joins it and runs once (the outer one
 // retries).
 void RunInTransaction(const std::function<void()>& work);
+// The same; the statements work returns run in the round trip of the COMMIT, before it (a
+// failing one is retried or thrown as any error of the work).
+void RunInTransactionWithFinal(const std::function<QStringList()>& work);
+// The same; the statements first run as the transaction begins, in its round trip, and work
+// gets their results.
+void RunInTransactionWithFinal(const QStringList& first,
+                               const std::function<QStringList(const QList<QList<QVariantMap>>&)>& work);
 // How many runs were started again since the program started (for benchmarks).
 int RetryCount();
 

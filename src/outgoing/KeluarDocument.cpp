@@ -38,28 +38,33 @@ struct ItemTotal
     Decimal stock; // the warehouse's stock, the document's own card rows left out
 };
 
-// The lines of `source` (alias l) that meet `where`, summed per item.
-QList<ItemTotal> ItemTotals(const QString& source, const QString& where, const QString& noorder,
-                            const QVariant& idgudang, const QString& leftOut)
+// The lines of `source` (alias l) that meet `where`, summed per item: the query and what it
+// read.
+QString ItemTotalsSQL(const QString& source, const QString& where, const QString& noorder,
+                      const QVariant& idgudang, const QString& leftOut)
 {
     const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
     const QString warehouse = SqlLiteral(TColumnKind::Integer, idgudang);
     // The lines, the order and its goods out are each summed per item once and joined by item;
     // only the stock is read per item, from the card's key. The per-item sums are each made once
     // (the order's goods out through their order's index), not again for every item.
-    const QList<QVariantMap> rows = GetRows(
-        "SET STATEMENT optimizer_switch='split_materialized=off' FOR SELECT t.kodebarang, t.grup, t.satuan, "
-        "t.qtybase, oi.kodebarang IS NOT NULL inorder, "
-        "COALESCE(oi.qtybase,0)-COALESCE(ii.qtybase,0) openbase, " +
-        OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) +
-        " stok FROM (SELECT l.kodebarang, MAX(COALESCE(l_b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) "
-        "satuan, "
-        "SUM((l.qty)*" +
-        OrderIssues::JoinedFactorSQL("l") + ") qtybase FROM " + source + " l" +
-        OrderIssues::FactorJoinsSQL("l") + " LEFT JOIN satuan s ON s.idsatuan=l_b.idsatuan WHERE " + where +
-        " GROUP BY l.kodebarang) t LEFT JOIN " + OrderIssues::OrderedPerItemSQL(order) +
-        " oi ON oi.kodebarang=t.kodebarang LEFT JOIN " + OrderIssues::IssuedPerItemSQL(order, leftOut) +
-        " ii ON ii.kodebarang=t.kodebarang ORDER BY t.kodebarang");
+    return "SET STATEMENT optimizer_switch='split_materialized=off' FOR SELECT t.kodebarang, t.grup, "
+           "t.satuan, "
+           "t.qtybase, oi.kodebarang IS NOT NULL inorder, "
+           "COALESCE(oi.qtybase,0)-COALESCE(ii.qtybase,0) openbase, " +
+           OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) +
+           " stok FROM (SELECT l.kodebarang, MAX(COALESCE(l_b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) "
+           "satuan, "
+           "SUM((l.qty)*" +
+           OrderIssues::JoinedFactorSQL("l") + ") qtybase FROM " + source + " l" +
+           OrderIssues::FactorJoinsSQL("l") + " LEFT JOIN satuan s ON s.idsatuan=l_b.idsatuan WHERE " +
+           where + " GROUP BY l.kodebarang) t LEFT JOIN " + OrderIssues::OrderedPerItemSQL(order) +
+           " oi ON oi.kodebarang=t.kodebarang LEFT JOIN " + OrderIssues::IssuedPerItemSQL(order, leftOut) +
+           " ii ON ii.kodebarang=t.kodebarang ORDER BY t.kodebarang";
+}
+
+QList<ItemTotal> ItemTotalsFrom(const QList<QVariantMap>& rows)
+{
     QList<ItemTotal> totals;
     for (const QVariantMap& r : rows) {
         ItemTotal t;
@@ -73,6 +78,12 @@ QList<ItemTotal> ItemTotals(const QString& source, const QString& where, const Q
         totals << t;
     }
     return totals;
+}
+
+QList<ItemTotal> ItemTotals(const QString& source, const QString& where, const QString& noorder,
+                            const QVariant& idgudang, const QString& leftOut)
+{
+    return ItemTotalsFrom(GetRows(ItemTotalsSQL(source, where, noorder, idgudang, leftOut)));
 }
 
 bool OverStock(const ItemTotal& t)
@@ -99,13 +110,14 @@ void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder)
 }
 
 // The order's row locked; a new goods out takes only a posted order that is not fully issued.
-void LockOrder(const QString& noorder, bool newDocument)
+QString LockOrderSQL(const QString& noorder)
 {
-    if (noorder.isEmpty())
-        return;
-    const QVariantMap order = GetRow("SELECT noorderkeluar, posting, keluarpenuh FROM orderkeluar "
-                                     "WHERE noorderkeluar=" +
-                                     QuotedSQL(noorder) + " FOR UPDATE");
+    return "SELECT noorderkeluar, posting, keluarpenuh FROM orderkeluar WHERE noorderkeluar=" +
+           QuotedSQL(noorder) + " FOR UPDATE";
+}
+
+void CheckOrder(const QString& noorder, const QVariantMap& order, bool newDocument)
+{
     if (order.isEmpty())
         throw EKwError("Order " + noorder + " tidak ditemukan");
     if (!newDocument)
@@ -114,6 +126,12 @@ void LockOrder(const QString& noorder, bool newDocument)
         throw EKwError("Order " + noorder + " belum diposting");
     if (order.value("keluarpenuh").toInt() == 1)
         throw EKwError("Order " + noorder + " sudah keluar penuh");
+}
+
+void LockOrder(const QString& noorder, bool newDocument)
+{
+    if (!noorder.isEmpty())
+        CheckOrder(noorder, GetRow(LockOrderSQL(noorder)), newDocument);
 }
 
 QString StoredCondition(const QString& number)
@@ -396,19 +414,41 @@ void TKeluarDocument::PrepareSave()
     if (!missing.isEmpty())
         throw EKwError(missing + " harus diisi");
     TTradeDocument::PrepareSave();
-    OutgoingLines::CheckInput(Working);
+}
+
+void TKeluarDocument::AddPrepareColumns(QStringList& columns) const
+{
+    TTradeDocument::AddPrepareColumns(columns);
+    columns << OutgoingLines::CheckInputColumns(Working);
+}
+
+void TKeluarDocument::CheckPrepared(const QVariantMap& row)
+{
+    TTradeDocument::CheckPrepared(row);
+    OutgoingLines::CheckInputRow(row);
 }
 
 void TKeluarDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
-    LockOrder(noorder, save.isNew);
-    // The store has locked the items of the lines, stored and new, before this.
-    // Read after the locks: what other workstations committed meanwhile is counted.
-    CheckTotals(ItemTotals(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
-                           save.isNew ? QString() : save.number),
-                noorder);
+    // The items of the lines, stored and new, are locked first (the store's lock, in the same
+    // round trip), then the order, then the totals are read: what other workstations
+    // committed meanwhile is counted.
+    QStringList reads;
+    if (!noorder.isEmpty())
+        reads << LockOrderSQL(noorder);
+    reads << ItemTotalsSQL(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
+                           save.isNew ? QString() : save.number);
+    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
+    if (!noorder.isEmpty())
+        CheckOrder(noorder, results.value(0).value(0), save.isNew);
+    CheckTotals(ItemTotalsFrom(results.value(reads.size() - 1)), noorder);
     save.extra.insert("noorder", noorder);
+}
+
+bool TKeluarDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+{
+    return true;
 }
 
 void TKeluarDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const
@@ -418,11 +458,12 @@ void TKeluarDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save)
     row.integer("idpelanggan", 1).integer("idtermin", 1).raw("jatuhtempo", "NOW()");
 }
 
-void TKeluarDocument::AfterLines(const TDocumentSave& save)
+QStringList TKeluarDocument::AfterLinesSQL(const TDocumentSave& save) const
 {
     const QString noorder = save.extra.value("noorder").toString();
-    if (!noorder.isEmpty())
-        OrderIssues::UpdateFlags(noorder);
+    if (noorder.isEmpty())
+        return QStringList();
+    return {OrderIssues::UpdateFlagsSQL(noorder)};
 }
 
 void TKeluarDocument::CompleteFromFile(const QJsonObject& file)

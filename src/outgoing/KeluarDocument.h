@@ -62,8 +62,9 @@ public:
     void New() override;
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
+    bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
-    void AfterLines(const TDocumentSave& save) override;
+    QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     void CompleteFromFile(const QJsonObject& file) override;
 
     static const char* const MsgQty; // "qty tidak boleh kurang dari 0 ,lebih dari order atau lebih dari stok"
@@ -71,4 +72,6 @@ public:
 
 protected:
     void LoadLines(const QString& number) override;
+    void AddPrepareColumns(QStringList& columns) const override;
+    void CheckPrepared(const QVariantMap& row) override;
 };

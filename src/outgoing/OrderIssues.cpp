@@ -64,15 +64,20 @@ QString TotalStockSQL(const QString& item)
            "),0)";
 }
 
-void UpdateFlags(const QString& noorder)
+QString UpdateFlagsSQL(const QString& noorder)
 {
     const QString no = QuotedSQL(noorder);
     const QString anyIssue = "EXISTS(SELECT 1 FROM keluar k WHERE k.noorderkeluar=" + no + ")";
     const QString shortItem = "EXISTS(SELECT 1 FROM " + OrderedPerItemSQL(no) + " oi LEFT JOIN " +
                               IssuedPerItemSQL(no) +
                               " ii ON ii.kodebarang=oi.kodebarang WHERE oi.qtybase>COALESCE(ii.qtybase,0))";
-    ExecSQL("UPDATE orderkeluar SET keluarsebagian=IF(" + anyIssue + ",1,0), keluarpenuh=IF(" + anyIssue +
-            " AND NOT " + shortItem + ",1,0) WHERE noorderkeluar=" + no);
+    return "UPDATE orderkeluar SET keluarsebagian=IF(" + anyIssue + ",1,0), keluarpenuh=IF(" + anyIssue +
+           " AND NOT " + shortItem + ",1,0) WHERE noorderkeluar=" + no;
+}
+
+void UpdateFlags(const QString& noorder)
+{
+    ExecSQL(UpdateFlagsSQL(noorder));
 }
 
 void LockAndUpdateFlags(const QString& noorder)

@@ -39,6 +39,8 @@ QString TotalStockSQL(const QString& item);
 // keluarsebagian = 1 while any goods out of the order exists; keluarpenuh = 1 when, in
 // addition, every item of the order is issued in full (in base units).
 void UpdateFlags(const QString& noorder);
+// The statement of UpdateFlags.
+QString UpdateFlagsSQL(const QString& noorder);
 
 // Locks the order's row (FOR UPDATE) and recomputes its flags; nothing when there is none.
 void LockAndUpdateFlags(const QString& noorder);

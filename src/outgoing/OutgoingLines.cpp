@@ -7,16 +7,26 @@
 
 namespace OutgoingLines {
 
+QStringList CheckInputColumns(const QString& workingTable)
+{
+    // The first line of each fault, refused in this order.
+    return {
+        "(SELECT w.kodebarang FROM " + workingTable +
+            " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND b.kodebarang IS "
+            "NULL LIMIT 1) unknown",
+        "(SELECT w.kodebarang FROM " + workingTable +
+            " w WHERE w.kodebarang<>'' AND (w.qty IS NULL OR w.qty<0) LIMIT 1) negative",
+        "(SELECT w.kodebarang FROM " + workingTable + " w WHERE w.kodebarang<>'' AND " +
+            ItemUnits::WithoutConversionSQL("w.idsatuan", "w.kodebarang") + " LIMIT 1) noconversion"};
+}
+
 void CheckInput(const QString& workingTable)
 {
-    // The first line of each fault, read in one statement and refused in this order.
-    const QVariantMap first = GetRow(
-        "SELECT (SELECT w.kodebarang FROM " + workingTable +
-        " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND b.kodebarang IS NULL "
-        "LIMIT 1) unknown, (SELECT w.kodebarang FROM " +
-        workingTable + " w WHERE w.kodebarang<>'' AND (w.qty IS NULL OR w.qty<0) LIMIT 1) negative, " +
-        "(SELECT w.kodebarang FROM " + workingTable + " w WHERE w.kodebarang<>'' AND " +
-        ItemUnits::WithoutConversionSQL("w.idsatuan", "w.kodebarang") + " LIMIT 1) noconversion");
+    CheckInputRow(GetRow("SELECT " + CheckInputColumns(workingTable).join(", ")));
+}
+
+void CheckInputRow(const QVariantMap& first)
+{
     const QString unknown = first.value("unknown").toString();
     if (!unknown.isEmpty())
         throw EKwError("Barang " + unknown + " tidak ditemukan");

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // What the two outgoing documents (the outgoing order and goods out) check and fill in on
 // their working lines alike.
@@ -14,6 +15,10 @@ namespace OutgoingLines {
 // kurang dari 0"), a unit the item has no conversion for ("Satuan barang X tidak punya
 // konversi ke satuan dasarnya").
 void CheckInput(const QString& workingTable);
+// The same in two steps, for a document that reads them with its other checks: the columns
+// (unknown, negative, noconversion) and the refusals of the row they gave.
+QStringList CheckInputColumns(const QString& workingTable);
+void CheckInputRow(const QVariantMap& row);
 
 // SQL: the selling price of the item per base unit, from its lowest price level:
 // COALESCE(IF(base unit = price unit, price, price / jumlahasli of the price unit), 0).

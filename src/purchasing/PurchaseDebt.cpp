@@ -46,11 +46,21 @@ Decimal SupplierDebt(const QVariant& idsupplier, const QStringList& leftOutOrder
     return KwDB->GetDecimal(sql);
 }
 
+QString LockSupplierSQL(const QVariant& idsupplier)
+{
+    return "SELECT nama, maxhutang FROM supplier WHERE idsupplier=" +
+           QString::number(idsupplier.toLongLong()) + " FOR UPDATE";
+}
+
 void CheckCreditLimit(const QVariant& idsupplier, const QVariant& idtermin, Decimal total,
                       const QStringList& leftOutOrders)
 {
-    const QVariantMap supplier = GetRow("SELECT nama, maxhutang FROM supplier WHERE idsupplier=" +
-                                        QString::number(idsupplier.toLongLong()) + " FOR UPDATE");
+    CheckCreditLimit(GetRow(LockSupplierSQL(idsupplier)), idsupplier, idtermin, total, leftOutOrders);
+}
+
+void CheckCreditLimit(const QVariantMap& supplier, const QVariant& idsupplier, const QVariant& idtermin,
+                      Decimal total, const QStringList& leftOutOrders)
+{
     if (supplier.isEmpty())
         throw EKwError("Supplier tidak ditemukan");
     const Decimal limit = Decimal::fromVariant(supplier.value("maxhutang"));
@@ -85,21 +95,27 @@ QString ReceiptDebtSQL()
            owed + " AS sisaHutang FROM (" + inner + ") d) r";
 }
 
-void UpdatePaidMarks(const QStringList& orders)
+QStringList UpdatePaidMarksSQL(const QStringList& orders)
 {
     QStringList quoted;
     for (const QString& number : orders)
         if (!number.isEmpty())
             quoted << QuotedSQL(number);
     if (quoted.isEmpty())
-        return;
+        return QStringList();
     const QString list = "(" + quoted.join(",") + ")";
-    ExecSQL("UPDATE orderbeli o SET o.pembayaran=IF(EXISTS(SELECT 1 FROM pembayaran_penyelesaian pp WHERE "
+    return {"UPDATE orderbeli o SET o.pembayaran=IF(EXISTS(SELECT 1 FROM pembayaran_penyelesaian pp WHERE "
             "pp.nofaktur=o.noorder),1,0) WHERE o.noorder IN " +
-            list);
-    ExecSQL("UPDATE terima t JOIN orderbeli o ON o.noorder=t.noorder SET t.pembayaran=o.pembayaran WHERE "
+                list,
+            "UPDATE terima t JOIN orderbeli o ON o.noorder=t.noorder SET t.pembayaran=o.pembayaran WHERE "
             "t.noorder IN " +
-            list);
+                list};
+}
+
+void UpdatePaidMarks(const QStringList& orders)
+{
+    for (const QString& sql : UpdatePaidMarksSQL(orders))
+        ExecSQL(sql);
 }
 
 } // namespace PurchaseDebt

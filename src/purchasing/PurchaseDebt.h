@@ -33,6 +33,11 @@ Decimal SupplierDebt(const QVariant& idsupplier, const QStringList& leftOutOrder
 // terlebih dahulu". A total that reaches the limit exactly is accepted.
 void CheckCreditLimit(const QVariant& idsupplier, const QVariant& idtermin, Decimal total,
                       const QStringList& leftOutOrders);
+// The same in two steps, for a save that reads several rows in one round trip: the locking
+// read of the supplier's row, and the check on the row it gave (empty: no such supplier).
+QString LockSupplierSQL(const QVariant& idsupplier);
+void CheckCreditLimit(const QVariantMap& supplier, const QVariant& idsupplier, const QVariant& idtermin,
+                      Decimal total, const QStringList& leftOutOrders);
 
 // What the receipts owe, from the same measure: an order's settlements are spread over its
 // receipts on credit, oldest due date first (ties by receipt number), so that a receipt is
@@ -48,5 +53,7 @@ QString ReceiptDebtSQL();
 // order, 0 otherwise. Run after the settlements of an order changed (a payment saved or
 // deleted) and after a receipt of it was written.
 void UpdatePaidMarks(const QStringList& orders);
+// Its statements (none without an order).
+QStringList UpdatePaidMarksSQL(const QStringList& orders);
 
 } // namespace PurchaseDebt

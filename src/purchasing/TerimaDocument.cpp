@@ -298,34 +298,58 @@ void TTerimaDocument::PrepareSave()
     if (m_orderMode && OrderNumber().isEmpty())
         throw EKwError("No. Order harus diisi");
     TTradeDocument::PrepareSave();
-
-    const QString unknown = KwDB->GetString("SELECT w.kodebarang FROM " + Working +
-                                            " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang "
-                                            "WHERE w.kodebarang<>'' AND b.kodebarang IS NULL LIMIT 1");
-    if (!unknown.isEmpty())
-        throw EKwError("Barang " + unknown + " tidak ditemukan");
-    const QString negative =
-        KwDB->GetString("SELECT kodebarang FROM " + Working +
-                        " WHERE kodebarang<>'' AND (qty<0 OR hargabeli<0 OR hargajual<0) LIMIT 1");
-    if (!negative.isEmpty())
-        throw EKwError("Qty dan harga barang " + negative + " tidak boleh negatif");
-    if (!m_orderMode) {
-        // A unit without a conversion would be booked on the stock card unconverted.
-        const QString noConversion = KwDB->GetString(
-            "SELECT w.kodebarang FROM " + Working +
-            " w JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND "
-            "(w.idsatuan IS NULL OR (w.idsatuan<>b.idsatuan AND NOT EXISTS (SELECT 1 FROM barang_satuan bs "
-            "WHERE bs.kodebarang=w.kodebarang AND bs.idsatuan_konv=w.idsatuan))) LIMIT 1");
-        if (!noConversion.isEmpty())
-            throw EKwError("Satuan barang " + noConversion + " tidak punya konversi ke satuan dasarnya");
-    }
 }
 
-void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QString& receipt, bool newReceipt) const
+void TTerimaDocument::AddPrepareColumns(QStringList& columns) const
 {
-    const QVariantMap order = GetRow("SELECT noorder, idsupplier, posting, diterimapenuh FROM orderbeli "
-                                     "WHERE noorder=" +
-                                     QuotedSQL(noorder) + " FOR UPDATE");
+    TTradeDocument::AddPrepareColumns(columns);
+    columns << "(SELECT w.kodebarang FROM " + Working +
+                   " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang "
+                   "WHERE w.kodebarang<>'' AND b.kodebarang IS NULL LIMIT 1) AS kw_unknown"
+            << "(SELECT kodebarang FROM " + Working +
+                   " WHERE kodebarang<>'' AND (qty<0 OR hargabeli<0 OR hargajual<0) LIMIT 1) AS kw_negative";
+    if (!m_orderMode)
+        // A unit without a conversion would be booked on the stock card unconverted.
+        columns << "(SELECT w.kodebarang FROM " + Working +
+                       " w JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND "
+                       "(w.idsatuan IS NULL OR (w.idsatuan<>b.idsatuan AND NOT EXISTS (SELECT 1 FROM "
+                       "barang_satuan bs WHERE bs.kodebarang=w.kodebarang AND bs.idsatuan_konv=w.idsatuan))) "
+                       "LIMIT 1) AS kw_noconversion";
+}
+
+void TTerimaDocument::CheckPrepared(const QVariantMap& row)
+{
+    TTradeDocument::CheckPrepared(row);
+    const QString unknown = row.value("kw_unknown").toString();
+    if (!unknown.isEmpty())
+        throw EKwError("Barang " + unknown + " tidak ditemukan");
+    const QString negative = row.value("kw_negative").toString();
+    if (!negative.isEmpty())
+        throw EKwError("Qty dan harga barang " + negative + " tidak boleh negatif");
+    const QString noConversion = row.value("kw_noconversion").toString();
+    if (!noConversion.isEmpty())
+        throw EKwError("Satuan barang " + noConversion + " tidak punya konversi ke satuan dasarnya");
+}
+
+QStringList TTerimaDocument::orderCheckSQL(const QString& noorder, const QString& receipt) const
+{
+    const QString quoted = QuotedSQL(noorder);
+    return {"SELECT noorder, idsupplier, posting, diterimapenuh FROM orderbeli WHERE noorder=" + quoted +
+                " FOR UPDATE",
+            "SELECT w.kodebarang, w.qty, w.idsatuan, od.kodebarang inorder, od.idsatuan unitorder, "
+            "COALESCE(s.satuan,'') satuanorder, " +
+                OrderReceipts::BaseQtySQL("w.qty", "w.idsatuan", "w.kodebarang") + " qtybase, " +
+                OrderReceipts::BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") +
+                "-COALESCE(r.qtybase,0) openbase FROM " + Working +
+                " w LEFT JOIN orderbelidetail od ON od.noorder=" + quoted +
+                " AND od.kodebarang=w.kodebarang LEFT JOIN satuan s ON s.idsatuan=od.idsatuan LEFT JOIN " +
+                OrderReceipts::ReceivedPerItemSQL(quoted, receipt) +
+                " r ON r.kodebarang=w.kodebarang WHERE w.kodebarang<>''"};
+}
+
+void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMap& order,
+                                        const QList<QVariantMap>& lines, bool newReceipt) const
+{
     if (order.isEmpty())
         throw EKwError("Order " + noorder + " tidak ditemukan");
     if (newReceipt) {
@@ -337,17 +361,6 @@ void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QString& r
             throw EKwError("Order " + noorder + " bukan order dari supplier ini");
     }
     // Every line is a line of the order, in its unit, and takes no more than is open.
-    const QString quoted = QuotedSQL(noorder);
-    const QList<QVariantMap> lines =
-        GetRows("SELECT w.kodebarang, w.qty, w.idsatuan, od.kodebarang inorder, od.idsatuan unitorder, "
-                "COALESCE(s.satuan,'') satuanorder, " +
-                OrderReceipts::BaseQtySQL("w.qty", "w.idsatuan", "w.kodebarang") + " qtybase, " +
-                OrderReceipts::BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") +
-                "-COALESCE(r.qtybase,0) openbase FROM " + Working +
-                " w LEFT JOIN orderbelidetail od ON od.noorder=" + quoted +
-                " AND od.kodebarang=w.kodebarang LEFT JOIN satuan s ON s.idsatuan=od.idsatuan LEFT JOIN " +
-                OrderReceipts::ReceivedPerItemSQL(quoted, receipt) +
-                " r ON r.kodebarang=w.kodebarang WHERE w.kodebarang<>''");
     for (const QVariantMap& line : lines) {
         const QString code = line.value("kodebarang").toString();
         if (line.value("inorder").isNull())
@@ -402,14 +415,29 @@ void TTerimaDocument::writeAutomaticOrder(TDocumentSave& save) const
 void TTerimaDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorder").toString();
-    if (!noorder.isEmpty() && (m_orderMode || !save.isNew))
-        checkAgainstOrder(noorder, save.isNew ? QString() : save.number, save.isNew);
-    PurchaseDebt::CheckCreditLimit(Value("idsupplier"), Value("idtermin"), Totals().total,
+    const bool againstOrder = !noorder.isEmpty() && (m_orderMode || !save.isNew);
+    // The order locked and its lines checked, then the supplier locked: one round trip, the
+    // locks taken in that order.
+    QStringList reads;
+    if (againstOrder)
+        reads << orderCheckSQL(noorder, save.isNew ? QString() : save.number);
+    reads << PurchaseDebt::LockSupplierSQL(Value("idsupplier"));
+    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
+    if (againstOrder)
+        checkAgainstOrder(noorder, results.value(0).value(0), results.value(1), save.isNew);
+    PurchaseDebt::CheckCreditLimit(results.value(reads.size() - 1).value(0), Value("idsupplier"),
+                                   Value("idtermin"), Totals().total,
                                    noorder.isEmpty() ? QStringList() : QStringList{noorder});
     if (save.isNew && !m_orderMode)
         writeAutomaticOrder(save);
     else
         save.extra.insert("noorder", noorder);
+}
+
+bool TTerimaDocument::ChecksInOneRoundTrip(const TDocumentSave& save) const
+{
+    // A new free receipt draws its automatic order's numbers after its checks, before its own.
+    return m_orderMode || !save.isNew;
 }
 
 void TTerimaDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const
@@ -419,13 +447,12 @@ void TTerimaDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save)
     row.textOrNull("noorder", save.extra.value("noorder").toString());
 }
 
-void TTerimaDocument::AfterLines(const TDocumentSave& save)
+QStringList TTerimaDocument::AfterLinesSQL(const TDocumentSave& save) const
 {
     const QString noorder = save.extra.value("noorder").toString();
     if (noorder.isEmpty())
-        return;
-    OrderReceipts::UpdateFlags(noorder);
-    PurchaseDebt::UpdatePaidMarks({noorder});
+        return QStringList();
+    return QStringList{OrderReceipts::UpdateFlagsSQL(noorder)} + PurchaseDebt::UpdatePaidMarksSQL({noorder});
 }
 
 void TTerimaDocument::CompleteFromFile(const QJsonObject& file)

@@ -51,8 +51,9 @@ public:
     void Load(const QString& number) override;
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
+    bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
-    void AfterLines(const TDocumentSave& save) override;
+    QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     void CompleteFromFile(const QJsonObject& file) override;
 
     // The order-mode message of a quantity below 1 or above what is open.
@@ -60,9 +61,15 @@ public:
 
 protected:
     void LoadLines(const QString& number) override;
+    void AddPrepareColumns(QStringList& columns) const override;
+    void CheckPrepared(const QVariantMap& row) override;
 
 private:
-    void checkAgainstOrder(const QString& noorder, const QString& receipt, bool newReceipt) const;
+    // The order's row locked (FOR UPDATE) and the working lines beside the order's open
+    // quantities (the receipt being changed left out), then the checks on what they read.
+    QStringList orderCheckSQL(const QString& noorder, const QString& receipt) const;
+    void checkAgainstOrder(const QString& noorder, const QVariantMap& order, const QList<QVariantMap>& lines,
+                           bool newReceipt) const;
     void writeAutomaticOrder(TDocumentSave& save) const;
 
     bool m_orderMode = true;

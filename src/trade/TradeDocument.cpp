@@ -43,13 +43,18 @@ void TTradeDocument::SetDocumentAbc(const QString& text, Decimal amount)
 
 const TradeTotals& TTradeDocument::RecalcTotals()
 {
+    return RecalcTotals(m_lines.LineSum());
+}
+
+const TradeTotals& TTradeDocument::RecalcTotals(Decimal lineSum)
+{
     m_totals.diskpersen = DecimalValue(Value("diskpersen"));
     m_totals.disknilai = DecimalValue(Value("disknilai"));
     const QString abc = Value("diskabc").toString();
     m_totals.diskabc = abc.trimmed().isEmpty() || abc.trimmed() == "0" ? QStringLiteral("0+0+0") : abc;
     m_totals.diskabcnominal = DecimalValue(Value("diskabcnominal"));
     m_totals.pajakpersen = DecimalValue(Value("pajakpersen"));
-    m_lines.RecalcTotals(m_totals);
+    ::RecalcTotals(m_totals, lineSum);
     return m_totals;
 }
 
@@ -83,8 +88,19 @@ void TTradeDocument::LoadLines(const QString& number)
 void TTradeDocument::PrepareSave()
 {
     m_lines.lines()->checkBrowseMode();
-    RecalcTotals();
     TDocument::PrepareSave();
+}
+
+void TTradeDocument::AddPrepareColumns(QStringList& columns) const
+{
+    TDocument::AddPrepareColumns(columns);
+    columns << "(" + m_lines.LineSumSQL() + ") AS kw_linesum";
+}
+
+void TTradeDocument::CheckPrepared(const QVariantMap& row)
+{
+    RecalcTotals(DecimalValue(row.value("kw_linesum")));
+    TDocument::CheckPrepared(row);
 }
 
 void TTradeDocument::FillHeader(TKwFieldValues& row, const TDocumentSave& save) const

@@ -29,6 +29,8 @@ public:
 
     // Recomputes the summary from the working table and the inputs.
     const TradeTotals& RecalcTotals();
+    // The same from the line sum read already.
+    const TradeTotals& RecalcTotals(Decimal lineSum);
 
     void New() override;
     void Load(const QString& number) override;
@@ -43,6 +45,9 @@ public:
 
 protected:
     void LoadLines(const QString& number) override;
+    // PrepareSave: the summary from the line sum, read with the checks.
+    void AddPrepareColumns(QStringList& columns) const override;
+    void CheckPrepared(const QVariantMap& row) override;
 
 private:
     TradeLineTable m_lines;

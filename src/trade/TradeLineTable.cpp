@@ -309,9 +309,14 @@ void TradeLineTable::ApplyLineAbc(const QString& text, Decimal amount)
     storeLine();
 }
 
+QString TradeLineTable::LineSumSQL() const
+{
+    return "select sum(subtotal) from " + tableName() + " where nourut <> ''";
+}
+
 Decimal TradeLineTable::LineSum() const
 {
-    return KwDB->GetDecimal("select sum(subtotal) from " + tableName() + " where nourut <> ''");
+    return KwDB->GetDecimal(LineSumSQL());
 }
 
 void TradeLineTable::RecalcTotals(TradeTotals& totals) const

@@ -80,8 +80,9 @@ public:
     // The line ABC dialog returned.
     void ApplyLineAbc(const QString& text, Decimal amount);
 
-    // The sum of the line amounts (lines without an item code included).
+    // The sum of the line amounts (lines without an item code included), and its query.
     Decimal LineSum() const;
+    QString LineSumSQL() const;
     // Recomputes the document summary from the working table.
     void RecalcTotals(TradeTotals& totals) const;
 
