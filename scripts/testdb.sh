@@ -7,12 +7,13 @@ cmd=$1; dir=$(realpath -m "$2")
 password=${TOKORA_TEST_PASSWORD:-tokora-test}
 case "$cmd" in
 start)
-  mkdir -p "$dir"
+  mkdir -p "$dir/tmp" # its temporary tables stay with the server, away from what others clean in /tmp
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --auth-root-authentication-method=socket \
     --skip-test-db --skip-name-resolve >"$dir/install.log" 2>&1
   mariadbd --no-defaults --user=root --datadir="$dir/data" --port="$port" --socket="$dir/mysqld.sock" \
-    --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
+    --bind-address=127.0.0.1 --skip-name-resolve --tmpdir="$dir/tmp" --pid-file="$dir/mysqld.pid" \
+    --log-error="$dir/error.log" \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --skip-log-bin \
     --max-connections=500 >/dev/null 2>&1 &
   pid=$!

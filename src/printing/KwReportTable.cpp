@@ -161,8 +161,21 @@ void TKwReportTable::appendRow(const QVariantList& values)
     takeRow(values.toVector());
 }
 
+std::shared_ptr<TKwReportTable>
+TKwReportTable::picked(const QStringList& names, const QVector<ColumnKind>& kinds,
+                       const QVector<std::shared_ptr<const TKwReportTable>>& parts,
+                       const QVector<QPair<int, int>>& columns, QVector<int> picks)
+{
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    table->m_parts = parts;
+    table->m_columns = columns;
+    table->m_picks = std::move(picks);
+    return table;
+}
+
 void TKwReportTable::takeRow(Row values)
 {
+    Q_ASSERT(m_parts.isEmpty());
     if (values.size() < m_names.size())
         values.resize(m_names.size());
     m_rows.append(std::move(values));
@@ -179,9 +192,13 @@ int TKwReportTable::indexOf(const QString& name) const
 
 QVariant TKwReportTable::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_names.size())
         return {};
-    return m_rows.at(row).at(column);
+    if (m_parts.isEmpty())
+        return m_rows.at(row).at(column);
+    const QPair<int, int>& from = m_columns.at(column);
+    const int picked = m_picks.at(row * m_parts.size() + from.first);
+    return picked < 0 ? QVariant() : m_parts.at(from.first)->value(picked, from.second);
 }
 
 QVariant TKwReportTable::value(int row, const QString& name) const

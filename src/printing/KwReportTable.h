@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -41,6 +42,13 @@ public:
     static std::shared_ptr<TKwReportTable> fromDataset(const TKwDataset& dataset);
     // Takes the rows of a query read whole (as a dataset would hold them).
     static std::shared_ptr<TKwReportTable> fromRowSet(const TKwRowSet& rows);
+    // A table whose values stay in other tables (nothing is copied): row r takes from each part
+    // p its row picks[r * parts + p] (-1 for none: that part's columns are null there), and
+    // column c is column columns[c].second of part columns[c].first. It takes no further rows.
+    static std::shared_ptr<TKwReportTable> picked(const QStringList& names, const QVector<ColumnKind>& kinds,
+                                                  const QVector<std::shared_ptr<const TKwReportTable>>& parts,
+                                                  const QVector<QPair<int, int>>& columns,
+                                                  QVector<int> picks);
     // Copies the display rows of a model (the column titles become the field names).
     static std::shared_ptr<TKwReportTable> fromModel(const QAbstractItemModel& model);
 
@@ -49,13 +57,12 @@ public:
     void reserveRows(int count) { m_rows.reserve(count); }
 
     int columnCount() const { return m_names.size(); }
-    int rowCount() const { return m_rows.size(); }
+    int rowCount() const { return m_parts.isEmpty() ? m_rows.size() : m_picks.size() / m_parts.size(); }
     const QStringList& names() const { return m_names; }
     ColumnKind kind(int column) const { return m_kinds.value(column, ckText); }
     // Index of a column, compared without regard to case; -1 when there is none.
     int indexOf(const QString& name) const;
     QVariant value(int row, int column) const;
-    const Row& row(int index) const { return m_rows.at(index); }
     QVariant value(int row, const QString& name) const;
 
 private:
@@ -64,6 +71,10 @@ private:
     QHash<QString, int> m_index; // lower-case name -> first column of that name
     QVector<ColumnKind> m_kinds;
     QVector<Row> m_rows;
+    // a picked table's parts, where each column comes from, and each row's row of every part
+    QVector<std::shared_ptr<const TKwReportTable>> m_parts;
+    QVector<QPair<int, int>> m_columns;
+    QVector<int> m_picks;
 };
 
 using TKwReportTablePtr = std::shared_ptr<TKwReportTable>;

@@ -62,7 +62,8 @@ QString selectOf(int i, const QString& item, const QString& from, const QString&
                           "from %5 "
                           "left join gudang g on g.idgudang=%4 "
                           "left join satuan s on s.idsatuan=l.idsatuan "
-                          "left join barang b on b.kodebarang=l.kodebarang "
+                          // every line is of the one item: its names are read once, not per line
+                          "left join barang b on b.kodebarang=%6 "
                           "left join tipe t on t.idtipe=b.idtipe "
                           "left join merk m on m.idmerk=b.idmerk "
                           "where l.kodebarang=%6 and %3 between %7 and %8")

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <tuple>
 
 namespace StockPerDate {
 
@@ -98,76 +99,70 @@ TKwReportTablePtr Read(const QString& sql)
     return TKwReportTable::fromRowSet(ReadRowSet(db, sql, false));
 }
 
-TKwReportTablePtr Complete(const TKwReportTable& card, const QDate& date, const TStockReportFilter& filter)
+TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date, const TStockReportFilter& filter)
 {
     const TKwReportTablePtr items = Read(itemSQL(date, filter));
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
     const int own = items->columnCount() - ItemExtras; // barang's own columns
-    const int cCode = card.indexOf(QStringLiteral("kodebarang"));
-    const int cWarehouse = card.indexOf(QStringLiteral("idgudang"));
-    const int cStock = card.indexOf(QStringLiteral("total_stok"));
-    const int cValue = card.indexOf(QStringLiteral("nilaistok"));
+    const int cCode = card->indexOf(QStringLiteral("kodebarang"));
+    const int cWarehouse = card->indexOf(QStringLiteral("idgudang"));
+    const int cStock = card->indexOf(QStringLiteral("total_stok"));
+    const int cValue = card->indexOf(QStringLiteral("nilaistok"));
 
-    QHash<QString, int> itemPlace;
-    itemPlace.reserve(items->rowCount());
+    QHash<QString, int> itemRow;
+    itemRow.reserve(items->rowCount());
     for (int r = 0; r < items->rowCount(); ++r)
-        itemPlace.insert(items->row(r).at(0).toString(), r);
+        itemRow.insert(items->value(r, 0).toString(), r);
     QHash<int, int> warehouseRow;
     for (int r = 0; r < warehouses->rowCount(); ++r)
-        warehouseRow.insert(warehouses->row(r).at(0).toInt(), r);
+        warehouseRow.insert(warehouses->value(r, 0).toInt(), r);
 
     // where each card row goes: by warehouse name, then in the item order
     QVector<TPlace> places;
-    places.reserve(card.rowCount());
-    for (int r = 0; r < card.rowCount(); ++r) {
-        const TKwReportTable::Row& read = card.row(r);
-        const auto item = itemPlace.constFind(read.at(cCode).toString());
-        if (item == itemPlace.constEnd())
+    places.reserve(card->rowCount());
+    for (int r = 0; r < card->rowCount(); ++r) {
+        const auto item = itemRow.constFind(card->value(r, cCode).toString());
+        if (item == itemRow.constEnd())
             continue; // changed since the card was summed
-        const QVariant& id = read.at(cWarehouse);
+        const QVariant id = card->value(r, cWarehouse);
         const int warehouse = id.isNull() ? -1 : warehouseRow.value(id.toInt(), -1);
-        const int name = warehouse < 0 ? 0 : warehouses->row(warehouse).at(2).toInt();
+        const int name = warehouse < 0 ? 0 : warehouses->value(warehouse, 2).toInt();
         places.append({name, *item, id.isNull() ? -1 : id.toInt(), r, warehouse});
     }
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return std::tie(a.name, a.item, a.id) < std::tie(b.name, b.item, b.id);
     });
 
+    // the values stay where they were read: each row picks its item, card and warehouse row
+    enum Part
+    {
+        pItem,
+        pCard,
+        pWarehouse
+    };
+    const QVector<std::shared_ptr<const TKwReportTable>> parts = {items, card, warehouses};
     QStringList names;
     QVector<TKwReportTable::ColumnKind> kinds;
-    auto column = [&](const TKwReportTable& from, int c) {
-        names << from.names().at(c);
-        kinds << from.kind(c);
+    QVector<QPair<int, int>> columns;
+    auto column = [&](Part part, int c) {
+        names << parts.at(part)->names().at(c);
+        kinds << parts.at(part)->kind(c);
+        columns << qMakePair(int(part), c);
     };
     for (int c = 0; c <= own; ++c) // barang's columns and pertanggal
-        column(*items, c);
-    column(card, cStock);
-    column(card, cValue);
+        column(pItem, c);
+    column(pCard, cStock);
+    column(pCard, cValue);
     for (int c = own + 1; c < own + 6; ++c) // hargajual1 .. tipe
-        column(*items, c);
-    column(card, cWarehouse);
-    column(*warehouses, 1);
-    column(*items, own + 6);
-
-    auto rows = std::make_shared<TKwReportTable>(names, kinds);
-    rows->reserveRows(places.size());
-    for (const TPlace& p : places) {
-        const TKwReportTable::Row& item = items->row(p.item);
-        const TKwReportTable::Row& read = card.row(p.row);
-        TKwReportTable::Row row;
-        row.reserve(names.size());
-        for (int c = 0; c <= own; ++c)
-            row.append(item.at(c));
-        row.append(read.at(cStock));
-        row.append(read.at(cValue));
-        for (int c = own + 1; c < own + 6; ++c)
-            row.append(item.at(c));
-        row.append(read.at(cWarehouse));
-        row.append(p.warehouse < 0 ? QVariant() : warehouses->row(p.warehouse).at(1));
-        row.append(item.at(own + 6));
-        rows->takeRow(std::move(row));
-    }
-    return rows;
+        column(pItem, c);
+    column(pCard, cWarehouse);
+    column(pWarehouse, 1);
+    column(pItem, own + 6);
+    QVector<int> picks;
+    picks.reserve(places.size() * parts.size());
+    for (const TPlace& p : places)
+        picks << p.item << p.row << p.warehouse;
+    return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
 }
 
 } // namespace StockPerDate

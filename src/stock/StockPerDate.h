@@ -19,7 +19,8 @@ QString CardSQL(const QDate& date, const TStockReportFilter& filter);
 
 // The report's rows from CardSQL's rows: every column of the item, pertanggal, total_stok,
 // nilaistok, hargajual1, kodesatuan, satuan, merk, tipe, idgudang, asalgudang and kategori.
-TKwReportTablePtr Complete(const TKwReportTable& card, const QDate& date, const TStockReportFilter& filter);
+TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date,
+                           const TStockReportFilter& filter);
 
 // Reads a query's rows as they are (exact decimals), for the steps above.
 TKwReportTablePtr Read(const QString& sql);

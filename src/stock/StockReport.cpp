@@ -160,19 +160,19 @@ bool ReadInTwoSteps(int report)
     return report == srStokPertanggal;
 }
 
-TKwReportTablePtr Complete(int report, const TKwReportTable& read, const TRegisterPeriod& period,
+TKwReportTablePtr Complete(int report, const TKwReportTablePtr& read, const TRegisterPeriod& period,
                            const TStockReportFilter& filter)
 {
     if (report == srStokPertanggal)
         return StockPerDate::Complete(read, period.to, filter);
-    return std::make_shared<TKwReportTable>(read);
+    return read;
 }
 
 TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter)
 {
     if (!ReadInTwoSteps(report))
         return KwReportQuery::open(SQL(report, period, filter));
-    return Complete(report, *StockPerDate::Read(SQL(report, period, filter)), period, filter);
+    return Complete(report, StockPerDate::Read(SQL(report, period, filter)), period, filter);
 }
 
 } // namespace StockReport

@@ -53,7 +53,7 @@ QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter&
 // True when the rows SQL gives are only the first step and Complete makes the report's rows
 // of them (the stock per date: every item column and name, in the report's order).
 bool ReadInTwoSteps(int report);
-TKwReportTablePtr Complete(int report, const TKwReportTable& read, const TRegisterPeriod& period,
+TKwReportTablePtr Complete(int report, const TKwReportTablePtr& read, const TRegisterPeriod& period,
                            const TStockReportFilter& filter = {});
 // The report's rows, both steps done.
 TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter = {});

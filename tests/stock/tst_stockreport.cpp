@@ -230,7 +230,7 @@ private slots:
         const TRegisterPeriod period{date, date};
         QCOMPARE(cells(*StockReport::Open(0, period, f)), expected);
         const auto read = KwReportQuery::open(StockReport::SQL(0, period, f)); // as the window reads it
-        QCOMPARE(cells(*StockReport::Complete(0, *read, period, f)), expected);
+        QCOMPARE(cells(*StockReport::Complete(0, read, period, f)), expected);
     }
 
     // Each order line is one row with what its own order received of it, in the line's unit.

@@ -308,7 +308,7 @@ void TfrmLap::PrepareDataset()
     SetLapFile(ReportDir + chosen.fileName);
     SetLapSQL(sql);
     if (chosen.complete) {
-        m_completed = chosen.complete(*TKwReportTable::fromDataset(*qryLap), Period());
+        m_completed = chosen.complete(TKwReportTable::fromDataset(*qryLap), Period());
         Report->SetDataset(m_completed);
     }
 }

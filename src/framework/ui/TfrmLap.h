@@ -40,7 +40,7 @@ struct TLapReport
     // Optional: makes the report's rows of the rows sql gave (read in the background), for a
     // report whose slow part is one query and whose rest is quicker put together in the
     // program. The rows it gives are as many as sql's.
-    std::function<TKwReportTablePtr(const TKwReportTable& read, const TRegisterPeriod&)> complete;
+    std::function<TKwReportTablePtr(const TKwReportTablePtr& read, const TRegisterPeriod&)> complete;
 };
 
 // The base of the report windows: at the left the roll-out option panel with "Pilih Laporan"

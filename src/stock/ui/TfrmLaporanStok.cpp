@@ -105,7 +105,7 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent)
             return SQL(number, period, Filter());
         };
         if (ReadInTwoSteps(number))
-            r.complete = [this, number](const TKwReportTable& read, const TRegisterPeriod& period) {
+            r.complete = [this, number](const TKwReportTablePtr& read, const TRegisterPeriod& period) {
                 return Complete(number, read, period, Filter());
             };
         AddLaporan(r);

@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace KeyboardSteps;
@@ -228,8 +229,22 @@ private slots:
         TfrmDataTerima receipts;
         TfrmDataDtlOpt* window = kind.startsWith("order") ? static_cast<TfrmDataDtlOpt*>(&orders) : &receipts;
         window->show();
-        window->SetPeriod({QDate(2026, 3, 1), QDate(2026, 3, 31)});
-        window->Filter();
+        window->MenuWindowCreated();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // March 2026 typed in the period fields, reached with Tab from the list, and Filter.
+        for (int i = 0; i < 20 && KeyboardSteps::Focus() != window->dtp1; ++i)
+            KeyboardSteps::Press(Qt::Key_Tab);
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(window->dtp1));
+        for (const char* date : {"01032026", "31032026"}) {
+            KeyboardSteps::Press(Qt::Key_Home);
+            KeyboardSteps::Type(date);
+            KeyboardSteps::Press(Qt::Key_Tab);
+        }
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(window->btnFilter));
+        KeyboardSteps::Press(Qt::Key_Space);
+        QCOMPARE(window->Period().from, QDate(2026, 3, 1));
+        QCOMPARE(window->Period().to, QDate(2026, 3, 31));
         QVERIFY(!window->qryDaftar->isEmpty());
         const QString sql = kind == "order"          ? orders.ReportSQL()
                             : kind == "order detail" ? orders.DetailSQL()
