@@ -145,6 +145,7 @@ void TestStockCard::scriptHoldsEveryProcedure()
     const QStringList names{"sp_kartu_stok_mulai",
                             "sp_kartu_stok_tulis",
                             "sp_kartu_stok_keluar",
+                            "sp_kartu_stok_cek_keluar",
                             "sp_kartu_stok_terima",
                             "sp_kartu_stok_returkeluar",
                             "sp_kartu_stok_returterima",
