@@ -404,26 +404,20 @@ void TfrmTerimaBarang::btnSimpanClick()
 
 bool ShowTerimaBarang(const QString& number, QAction* refresh, QWidget* opener, bool viewOnly)
 {
-    const NHakAction right = viewOnly ? haStatus : number.isEmpty() ? haTambah : haUbah;
-    if (!CekHakAkses(MenuTerima, THakSet{right})) {
-        ShowTidakBerhak();
-        return false;
-    }
     Q_UNUSED(opener);
+    if (!MayOpenDocument(MenuTerima, number, viewOnly))
+        return false;
     TfrmTerimaBarang window;
-    try {
+    // A receipt deleted meanwhile is told, and the window does not open.
+    return window.ExecDocument(refresh, [&]() -> QWidget* {
         if (number.isEmpty())
             window.NewReceipt();
         else
             window.LoadReceipt(number);
-    } catch (const std::exception&) {
-        return false; // a receipt deleted meanwhile: the window does not open
-    }
-    if (viewOnly)
-        window.SetReadOnly();
-    window.chkOrder->setFocus();
-    if (!window.chkOrder->isEnabled())
-        window.edtSuratJalan->setFocus();
-    window.SetRegisterRefresh(refresh);
-    return window.exec() == QDialog::Accepted;
+        if (viewOnly)
+            window.SetReadOnly();
+        if (window.chkOrder->isEnabled())
+            return window.chkOrder;
+        return window.edtSuratJalan;
+    });
 }

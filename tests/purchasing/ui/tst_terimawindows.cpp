@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -199,6 +200,26 @@ private slots:
         QCOMPARE(Decimal::fromVariant((*lines)["qty"].value()), Decimal(3));
         QCOMPARE(Decimal::fromVariant((*lines)["qtyorder"].value()), Decimal(3)); // what it may take
         QVERIFY(window.dbgLines->isColumnHidden(window.dbgLines->columnOfField("hargabeli")));
+    }
+
+    // A receipt another workstation deleted after the register was read is told, and the window
+    // does not open on an empty receipt.
+    void aReceiptDeletedMeanwhileIsTold()
+    {
+        ScriptedMessages messages;
+        bool opened = false;
+        QTimer guard; // a window that opened anyway is closed, and this test fails
+        guard.setInterval(50);
+        connect(&guard, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                modal->reject();
+            }
+        });
+        guard.start();
+        QVERIFY(!ShowTerimaBarang("RI9999999", nullptr, nullptr));
+        QVERIFY(!opened);
+        QCOMPARE(messages.last(), QString("Data tidak ditemukan"));
     }
 
     // The registers' "Cetak" and "Cetak Detail" templates print the period's documents.
