@@ -144,6 +144,20 @@ void TfrmTransaksi::RunSave(const std::function<void()>& writeDocument)
         m_registerRefresh->trigger();
 }
 
+QVBoxLayout* TfrmTransaksi::SetUpDocumentWindow(const QString& name, const QString& caption,
+                                                const QString& ribbonAction, const QSize& size)
+{
+    FBatalCloses = true;
+    if (!name.isEmpty())
+        setObjectName(name);
+    setWindowTitle(caption);
+    ShowTitleOfAction(TMdiFrame::MainAction(ribbonAction));
+    resize(size);
+    auto* layout = new QVBoxLayout(pnlTrans);
+    layout->setContentsMargins(6, 6, 6, 6);
+    return layout;
+}
+
 bool TfrmTransaksi::ExecDocument(QAction* refresh, const std::function<QWidget*()>& load)
 {
     QWidget* first = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/ui/TfrmBase.h"
 
 #include <QAction>
+#include <QVBoxLayout>
 #include <functional>
 
 class QActionGroup;
@@ -73,6 +74,11 @@ public:
     bool ExecDocument(QAction* refresh, const std::function<QWidget*()>& load);
 
 protected:
+    // The opening every document entry window shares: its object name (none when empty),
+    // caption, the title and icon of its ribbon button, size, and Batal closing it. Returns the
+    // layout of the entry panel, where the window puts its header, lines and summary.
+    QVBoxLayout* SetUpDocumentWindow(const QString& name, const QString& caption, const QString& ribbonAction,
+                                     const QSize& size);
     // When view-only, not entered yet, or FBatalCloses: closes with the cancel result. Otherwise
     // does nothing; derived windows call this first and then act.
     virtual void btnBatalClick();

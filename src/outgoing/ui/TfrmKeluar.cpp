@@ -39,15 +39,10 @@ const int MenuKeluar = 20;
 
 TfrmKeluar::TfrmKeluar(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmKeluar");
-    setWindowTitle("Barang Keluar");
-    ShowTitleOfAction(TMdiFrame::MainAction("_BarangKeluar"));
-    resize(1000, 640);
+    QVBoxLayout* layout =
+        SetUpDocumentWindow("frmKeluar", "Barang Keluar", "_BarangKeluar", QSize(1000, 640));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
     dbgLines = new TTradeLineGrid(&m_doc.Lines(), pnlTrans);
     ShowOutgoingColumns(dbgLines, true);

@@ -37,15 +37,10 @@ const int MenuOrderKeluar = 27;
 
 TfrmOrderKeluar::TfrmOrderKeluar(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmOrderKeluar");
-    setWindowTitle("Permintaan Barang Keluar");
-    ShowTitleOfAction(TMdiFrame::MainAction("_OrderBarangKeluar"));
-    resize(960, 620);
+    QVBoxLayout* layout = SetUpDocumentWindow("frmOrderKeluar", "Permintaan Barang Keluar",
+                                              "_OrderBarangKeluar", QSize(960, 620));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
     dbgLines = new TTradeLineGrid(&m_doc.Lines(), pnlTrans);
     ShowOutgoingColumns(dbgLines, false);

@@ -85,11 +85,7 @@ QString NameOf(const QString& sql)
 
 TfrmOrder::TfrmOrder(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmOrder");
-    setWindowTitle("Order Pembelian");
-    ShowTitleOfAction(TMdiFrame::MainAction("_Order"));
-    resize(1250, 680);
+    QVBoxLayout* layout = SetUpDocumentWindow("frmOrder", "Order Pembelian", "_Order", QSize(1250, 680));
     m_doc.New();
     m_mentah = std::make_unique<TKwDataset>();
     m_mentah->setSQL("select * from " + TOrderBeliDocument::RawMaterials().workingTable);
@@ -97,8 +93,6 @@ TfrmOrder::TfrmOrder(QWidget* parent) : TfrmTransaksi(parent)
     m_mentah->setKeyFields({"nourut"});
     m_mentah->open();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
     layout->addWidget(buildLines(), 1);
     pnlSummary = new TTradeSummary(&m_doc, pnlTrans);

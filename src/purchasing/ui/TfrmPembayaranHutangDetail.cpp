@@ -64,15 +64,10 @@ void ShowSum(TKwGridFooter* footer, TDocumentLineGrid* grid, const QString& fiel
 
 TfrmPembayaranHutangDetail::TfrmPembayaranHutangDetail(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmPembayaranHutangDetail");
-    setWindowTitle("Detail Pembayaran Hutang");
-    ShowTitleOfAction(TMdiFrame::MainAction("_PembayaranHutang"));
-    resize(900, 640);
+    QVBoxLayout* layout = SetUpDocumentWindow("frmPembayaranHutangDetail", "Detail Pembayaran Hutang",
+                                              "_PembayaranHutang", QSize(900, 640));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
     layout->addWidget(buildSettlements(), 3);
     layout->addWidget(buildMeans(), 2);

@@ -86,15 +86,10 @@ QLineEdit* ReadOnly(QWidget* parent, const QString& name)
 
 TfrmTerimaBarang::TfrmTerimaBarang(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmTerimaBarang");
-    setWindowTitle("Penerimaan");
-    ShowTitleOfAction(TMdiFrame::MainAction("_PenerimaanBarang"));
-    resize(1320, 640);
+    QVBoxLayout* layout =
+        SetUpDocumentWindow("frmTerimaBarang", "Penerimaan", "_PenerimaanBarang", QSize(1320, 640));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
     dbgLines = new TTradeLineGrid(&m_doc.Lines(), pnlTrans, ReceiptColumns());
     dbgLines->pickItem = [this](const QString& k) { pickLine(k); };

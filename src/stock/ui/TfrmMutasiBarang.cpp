@@ -59,15 +59,10 @@ QVector<TDocumentUnit> UnitsOf(const QString& kodebarang)
 
 TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmMutasiBarang");
-    setWindowTitle("Mutasi Barang");
-    ShowTitleOfAction(TMdiFrame::MainAction("_MutasiStok"));
-    resize(860, 600);
+    QVBoxLayout* layout =
+        SetUpDocumentWindow("frmMutasiBarang", "Mutasi Barang", "_MutasiStok", QSize(860, 600));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
 
     dbgLines =

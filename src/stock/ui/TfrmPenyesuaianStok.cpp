@@ -67,15 +67,10 @@ QVector<TKwColumn> LineColumns()
 
 TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent)
 {
-    FBatalCloses = true;
-    setObjectName("frmPenyesuaianStok");
-    setWindowTitle("Penyesuaian Stok");
-    ShowTitleOfAction(TMdiFrame::MainAction("_PenyesuaianStok"));
-    resize(1000, 620);
+    QVBoxLayout* layout =
+        SetUpDocumentWindow("frmPenyesuaianStok", "Penyesuaian Stok", "_PenyesuaianStok", QSize(1000, 620));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildHeader());
 
     dbgLines = new TDocumentLineGrid(m_doc.Lines(), LineColumns(), pnlTrans);

@@ -53,14 +53,10 @@ QLineEdit* TotalField(QWidget* parent, const QString& name)
 TfrmPenukaran::TfrmPenukaran(const TExchangeConfig& config, QWidget* parent)
     : TfrmTransaksi(parent), m_doc(config)
 {
-    FBatalCloses = true;
-    setWindowTitle(config.def.caption);
-    ShowTitleOfAction(TMdiFrame::MainAction(config.def.menuAction));
-    resize(1000, 700);
+    QVBoxLayout* layout =
+        SetUpDocumentWindow(QString(), config.def.caption, config.def.menuAction, QSize(1000, 700));
     m_doc.New();
 
-    auto* layout = new QVBoxLayout(pnlTrans);
-    layout->setContentsMargins(6, 6, 6, 6);
     lblNomor = new QLabel(pnlTrans);
     lblNomor->setObjectName("lblNomor");
     lblNomor->setVisible(false);
