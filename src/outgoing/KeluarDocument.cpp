@@ -435,7 +435,7 @@ void TKeluarDocument::PrepareSave()
 void TKeluarDocument::AddPrepareColumns(QStringList& columns) const
 {
     TTradeDocument::AddPrepareColumns(columns);
-    columns << OutgoingLines::CheckInputColumns(Working);
+    columns << OutgoingLines::CheckInputColumns();
 }
 
 void TKeluarDocument::CheckPrepared(const QVariantMap& row)
