@@ -145,32 +145,45 @@ void FillMovements()
 
 // The eleven line tables with their headers, restricted to the item and the year: the same
 // selection as the item activity without its names.
-QString BareUnion(const QString& item)
+QString BareUnion(const QString& item, const TRegisterPeriod& period)
 {
-    const QStringList parts = {
-        "select l.qty, h.tanggal, h.nonota n from keluardetail l join keluar h on h.nonota=l.nonota",
-        "select l.qty, h.tanggal, h.nofaktur from terimadetail l join terima h on h.nofaktur=l.nofaktur",
-        "select l.qty, h.tanggal, h.nostoktaking from stoktaking_detail l join stoktaking h "
-        "on h.nostoktaking=l.nostoktaking",
-        "select l.qty, h.tanggal, h.nomutasistok from mutasistok_detail l join mutasistok h "
-        "on h.nomutasistok=l.nomutasistok",
-        "select l.qty, h.tanggal, h.nomutasistok from mutasistok_detail l join mutasistok h "
-        "on h.nomutasistok=l.nomutasistok",
-        "select l.qty, h.tanggal, h.noreturjual from returkeluar_detail l join returkeluar h "
-        "on h.noreturjual=l.noreturjual",
-        "select l.qty, h.tanggal, h.noreturbeli from returterima_detail l join returterima h "
-        "on h.noreturbeli=l.noreturbeli",
-        "select l.qty, h.tglpengembalian, h.nopenukaransupplier from penukaran_supplier_bs l "
-        "join penukaran_supplier h on h.nopenukaransupplier=l.nopenukaransupplier",
-        "select l.qty, h.tglpenukaran, h.nopenukaransupplier from penukaran_supplier_standart l "
-        "join penukaran_supplier h on h.nopenukaransupplier=l.nopenukaransupplier",
-        "select l.qty, h.tglpengembalian, h.nopenukaranpelanggan from penukaran_pelanggan_bs l "
-        "join penukaran_pelanggan h on h.nopenukaranpelanggan=l.nopenukaranpelanggan",
-        "select l.qty, h.tglpenukaran, h.nopenukaranpelanggan from penukaran_pelanggan_standart l "
-        "join penukaran_pelanggan h on h.nopenukaranpelanggan=l.nopenukaranpelanggan"};
+    const QVector<QPair<QString, QString>> parts = {
+        {"select l.qty, h.tanggal, h.nonota n from keluardetail l join keluar h on h.nonota=l.nonota",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.nofaktur from terimadetail l join terima h on h.nofaktur=l.nofaktur",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.nostoktaking from stoktaking_detail l join stoktaking h "
+         "on h.nostoktaking=l.nostoktaking",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.nomutasistok from mutasistok_detail l join mutasistok h "
+         "on h.nomutasistok=l.nomutasistok",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.nomutasistok from mutasistok_detail l join mutasistok h "
+         "on h.nomutasistok=l.nomutasistok",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.noreturjual from returkeluar_detail l join returkeluar h "
+         "on h.noreturjual=l.noreturjual",
+         "h.tanggal"},
+        {"select l.qty, h.tanggal, h.noreturbeli from returterima_detail l join returterima h "
+         "on h.noreturbeli=l.noreturbeli",
+         "h.tanggal"},
+        {"select l.qty, h.tglpengembalian, h.nopenukaransupplier from penukaran_supplier_bs l "
+         "join penukaran_supplier h on h.nopenukaransupplier=l.nopenukaransupplier",
+         "h.tglpengembalian"},
+        {"select l.qty, h.tglpenukaran, h.nopenukaransupplier from penukaran_supplier_standart l "
+         "join penukaran_supplier h on h.nopenukaransupplier=l.nopenukaransupplier",
+         "h.tglpenukaran"},
+        {"select l.qty, h.tglpengembalian, h.nopenukaranpelanggan from penukaran_pelanggan_bs l "
+         "join penukaran_pelanggan h on h.nopenukaranpelanggan=l.nopenukaranpelanggan",
+         "h.tglpengembalian"},
+        {"select l.qty, h.tglpenukaran, h.nopenukaranpelanggan from penukaran_pelanggan_standart l "
+         "join penukaran_pelanggan h on h.nopenukaranpelanggan=l.nopenukaranpelanggan",
+         "h.tglpenukaran"}};
     QStringList selects;
-    for (const QString& p : parts)
-        selects << p + " where l.kodebarang='" + item + "'";
+    for (const auto& p : parts)
+        selects << QString("%1 where l.kodebarang='%2' and %3 between '%4' and '%5'")
+                       .arg(p.first, item, p.second, period.from.toString(Qt::ISODate),
+                            period.to.toString(Qt::ISODate));
     return selects.join(" union all ");
 }
 
@@ -239,7 +252,7 @@ int main(int argc, char** argv)
         const QString item = "B000007";
         const TRegisterPeriod year{QDate(2025, 1, 1), QDate(2025, 12, 31)};
         int unionRows = 0, activityRows = 0;
-        const double unionMs = Median([&] { unionRows = ReadAll(BareUnion(item)); });
+        const double unionMs = Median([&] { unionRows = ReadAll(BareUnion(item, year)); });
         const double activityMs = Median([&] {
             TKwDataset ds;
             ds.setReadOnly(true);

@@ -2,6 +2,7 @@
 
 #include "db/KwDBModule.h"
 #include "db/KwDatasetRows.h"
+#include "db/KwSideRead.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -28,14 +29,24 @@ QString itemsChosen(const TStockReportFilter& f)
            StockReport::FilterSQL(QStringLiteral("b.idkategori"), f.idkategori);
 }
 
+// The key an item code is compared by on the server: codes that differ only in case or in
+// trailing spaces are one item to the server (and to its joins), and have one key. The weight
+// of a text in its column's collation is exactly what the server compares; the collation pads
+// with spaces, so trailing spaces are no part of the key.
+QString keyOf(const QString& column)
+{
+    return QStringLiteral("weight_string(rtrim(%1))").arg(column);
+}
+
 // Every column of the chosen items with the date, their level-1 price and their names, in the
 // report's order of items. The columns after barang's own, in this order:
-const int ItemExtras = 7; // pertanggal, hargajual1, kodesatuan, satuan, merk, tipe, kategori
+const int ItemExtras = 9; // pertanggal, hargajual1, kodesatuan, satuan, merk, tipe, kategori, kunci, hpp
 QString itemSQL(const QDate& date, const TStockReportFilter& f)
 {
     return QStringLiteral(
                "select b.*, cast(%1 as date) as pertanggal, coalesce(bh.hargajual,0) as hargajual1, "
-               "s.kode as kodesatuan, s.satuan, m.merk, t.tipe, k.kategori "
+               "s.kode as kodesatuan, s.satuan, m.merk, t.tipe, k.kategori, %3 as kunci, "
+               "coalesce(b.hargapokok,0) as hpp "
                "from barang b "
                "left join barang_harga bh on bh.kodebarang=b.kodebarang and bh.idharga=1 "
                "left join satuan s on s.idsatuan=b.idsatuan "
@@ -43,7 +54,7 @@ QString itemSQL(const QDate& date, const TStockReportFilter& f)
                "left join tipe t on t.idtipe=b.idtipe "
                "left join kategori k on k.idkategori=b.idkategori "
                "where %2 order by b.idtipe, b.idmerk, b.nama, b.kodebarang")
-        .arg(quoted(date), itemsChosen(f));
+        .arg(quoted(date), itemsChosen(f), keyOf(QStringLiteral("b.kodebarang")));
 }
 
 // The warehouses with the place of their name in the name order (equal names share it; a
@@ -65,19 +76,40 @@ struct TPlace
     int warehouse; // row of its warehouse, -1 for none
 };
 
-} // namespace
+// True when the report lists every item (a warehouse may still be chosen).
+bool everyItem(const TStockReportFilter& f)
+{
+    return StockReport::FilterSQL({}, f.idmerk).isEmpty() && StockReport::FilterSQL({}, f.idtipe).isEmpty() &&
+           StockReport::FilterSQL({}, f.kodebarang).isEmpty() &&
+           StockReport::FilterSQL({}, f.idkategori).isEmpty();
+}
 
-QString CardSQL(const QDate& date, const TStockReportFilter& f)
+// The card summed per item and warehouse up to the date, as plain as a sum over the card can
+// be: kunci (the item code's key), idgudang, stok.
+QString cardSumSQL(const QDate& date, const TStockReportFilter& f)
+{
+    return QStringLiteral("select %1 as kunci, idgudang, sum(stok_in-stok_out) as stok from kartu_stok "
+                          "where tanggal<%2%3 group by kodebarang, idgudang")
+        .arg(keyOf(QStringLiteral("kodebarang")), quoted(date.addDays(1)),
+             StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang));
+}
+
+// The warehouses each item is kept in: kunci (the item code's key), idgudang.
+QString pairSQL(const TStockReportFilter& f)
+{
+    return QStringLiteral("select %1 as kunci, idgudang from barang_stok where 1=1%2")
+        .arg(keyOf(QStringLiteral("kodebarang")),
+             StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang));
+}
+
+// The report's card rows joined on the server: kodebarang, idgudang, total_stok, nilaistok.
+QString joinedCardSQL(const QDate& date, const TStockReportFilter& f)
 {
     // Listing every item, one pass over the whole card is cheaper than a range of the card's
     // key per item and warehouse; narrowed to some items, the ranges of those items are.
-    const bool everyItem = StockReport::FilterSQL({}, f.idmerk).isEmpty() &&
-                           StockReport::FilterSQL({}, f.idtipe).isEmpty() &&
-                           StockReport::FilterSQL({}, f.kodebarang).isEmpty() &&
-                           StockReport::FilterSQL({}, f.idkategori).isEmpty();
     const QString onePass =
-        everyItem ? QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ")
-                  : QString();
+        everyItem(f) ? QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ")
+                     : QString();
     return onePass +
            QStringLiteral("select b.kodebarang, bs.idgudang, coalesce(ks.stok,0) as total_stok, "
                           "coalesce(ks.stok,0)*coalesce(b.hargapokok,0) as nilaistok "
@@ -91,18 +123,112 @@ QString CardSQL(const QDate& date, const TStockReportFilter& f)
            StockReport::FilterSQL(QStringLiteral("bs.idgudang"), f.idgudang);
 }
 
-TKwReportTablePtr Read(const QString& sql)
+// An exact decimal as the server writes it ("-12.5000"): its digits as one whole number and
+// the number of them after the point.
+struct TDecimalText
 {
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(TKwDB::ConnectionName), false);
-    if (!db.isValid() || !db.isOpen())
-        throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
-    return TKwReportTable::fromRowSet(ReadRowSet(db, sql, false));
+    __int128 units = 0;
+    int scale = 0;
+};
+
+// False for a text that is no decimal or has too many digits to multiply exactly.
+bool parseDecimal(const QString& text, TDecimalText& out)
+{
+    out = {};
+    bool negative = false, point = false;
+    int digits = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (i == 0 && (ch == QLatin1Char('-') || ch == QLatin1Char('+')))
+            negative = ch == QLatin1Char('-');
+        else if (ch == QLatin1Char('.') && !point)
+            point = true;
+        else if (ch.isDigit() && ch.unicode() < 128 && ++digits <= 18) {
+            out.units = out.units * 10 + (ch.unicode() - '0');
+            out.scale += point ? 1 : 0;
+        } else
+            return false;
+    }
+    if (negative)
+        out.units = -out.units;
+    return digits > 0 && digits <= 18;
 }
 
-TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date, const TStockReportFilter& filter)
+// The product of two decimals with the places of both, as the server writes it ("0.0000",
+// never a negative zero).
+QString decimalText(__int128 units, int scale)
 {
-    const TKwReportTablePtr items = Read(itemSQL(date, filter));
-    const TKwReportTablePtr warehouses = Read(warehouseSQL());
+    const bool negative = units < 0;
+    unsigned __int128 rest = negative ? -(unsigned __int128)(units) : (unsigned __int128)(units);
+    QString digits;
+    while (rest > 0 || digits.size() <= scale) {
+        digits.prepend(QChar('0' + int(rest % 10)));
+        rest /= 10;
+    }
+    if (scale > 0)
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// The places of the card's quantities (DECIMAL(19,4)), those of a stock with no card row.
+const int CardScale = 4;
+
+// The report's card rows (kodebarang, idgudang, total_stok, nilaistok) from the card's sums and
+// the items' warehouses, matched by the item code's key as the server would join them: every
+// chosen item in each of its warehouses (0 where the card has nothing), an item kept nowhere
+// once without a warehouse (unless a warehouse is chosen). Null when a figure is too large to
+// be multiplied here: the server joins that report.
+TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& items,
+                          const TKwReportTable& pairs, bool warehouseChosen)
+{
+    const int iKey = items.columnCount() - 2, iCost = items.columnCount() - 1;
+    QHash<QByteArray, int> itemByKey;
+    itemByKey.reserve(items.rowCount());
+    for (int r = 0; r < items.rowCount(); ++r)
+        itemByKey.insert(items.value(r, iKey).toByteArray(), r);
+    QHash<QPair<QByteArray, int>, int> sumByPair;
+    sumByPair.reserve(sums.rowCount());
+    for (int r = 0; r < sums.rowCount(); ++r)
+        sumByPair.insert(qMakePair(sums.value(r, 0).toByteArray(), sums.value(r, 1).toInt()), r);
+
+    auto card = std::make_shared<TKwReportTable>(
+        QStringList{QStringLiteral("kodebarang"), QStringLiteral("idgudang"), QStringLiteral("total_stok"),
+                    QStringLiteral("nilaistok")},
+        QVector<TKwReportTable::ColumnKind>{items.kind(0), pairs.kind(1), TKwReportTable::ckNumber,
+                                            TKwReportTable::ckNumber});
+    card->reserveRows(pairs.rowCount() + items.rowCount());
+    QVector<bool> kept(items.rowCount(), false);
+    const QString noStock = decimalText(0, CardScale);
+    auto add = [&](int item, const QVariant& warehouse, const QString& stock) {
+        TDecimalText quantity, cost;
+        if (!parseDecimal(stock, quantity) || !parseDecimal(items.value(item, iCost).toString(), cost))
+            return false;
+        card->takeRow({items.value(item, 0), warehouse, stock,
+                       decimalText(quantity.units * cost.units, quantity.scale + cost.scale)});
+        return true;
+    };
+    for (int r = 0; r < pairs.rowCount(); ++r) {
+        const QByteArray key = pairs.value(r, 0).toByteArray();
+        const auto item = itemByKey.constFind(key);
+        if (item == itemByKey.constEnd())
+            continue; // an item the report does not list
+        kept[*item] = true;
+        const QVariant warehouse = pairs.value(r, 1);
+        const auto sum = sumByPair.constFind(qMakePair(key, warehouse.toInt()));
+        if (!add(*item, warehouse, sum == sumByPair.constEnd() ? noStock : sums.value(*sum, 2).toString()))
+            return nullptr;
+    }
+    if (!warehouseChosen)
+        for (int item = 0; item < items.rowCount(); ++item)
+            if (!kept[item] && !add(item, QVariant(QVariant::Int), noStock))
+                return nullptr;
+    return card;
+}
+
+// The report's rows from its card rows, its items and the warehouses.
+TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTablePtr& items,
+                               const TKwReportTablePtr& warehouses)
+{
     const int own = items->columnCount() - ItemExtras; // barang's own columns
     const int cCode = card->indexOf(QStringLiteral("kodebarang"));
     const int cWarehouse = card->indexOf(QStringLiteral("idgudang"));
@@ -163,6 +289,57 @@ TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date, con
     for (const TPlace& p : places)
         picks << p.item << p.row << p.warehouse;
     return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
+}
+
+// The report's rows from the card's sums, listing every item.
+TKwReportTablePtr completeEvery(const TKwReportTablePtr& sums, const TKwReportTablePtr& items,
+                                const TKwReportTablePtr& pairs, const TKwReportTablePtr& warehouses,
+                                const QDate& date, const TStockReportFilter& filter)
+{
+    const bool warehouseChosen = !StockReport::FilterSQL({}, filter.idgudang).isEmpty();
+    TKwReportTablePtr card = matched(*sums, *items, *pairs, warehouseChosen);
+    if (!card)
+        card = Read(joinedCardSQL(date, filter));
+    return completeWith(card, items, warehouses);
+}
+
+} // namespace
+
+QString CardSQL(const QDate& date, const TStockReportFilter& f)
+{
+    // Listing every item, the card is summed alone (the server's cheapest pass over it) and
+    // matched to the items' warehouses here; narrowed to some items, the server sums the card
+    // of those items only.
+    return everyItem(f) ? cardSumSQL(date, f) : joinedCardSQL(date, f);
+}
+
+TKwReportTablePtr Read(const QString& sql)
+{
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(TKwDB::ConnectionName), false);
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
+    return TKwReportTable::fromRowSet(ReadRowSet(db, sql, false));
+}
+
+TKwReportTablePtr Complete(const TKwReportTablePtr& read, const QDate& date, const TStockReportFilter& filter)
+{
+    const TKwReportTablePtr items = Read(itemSQL(date, filter));
+    const TKwReportTablePtr warehouses = Read(warehouseSQL());
+    if (!everyItem(filter))
+        return completeWith(read, items, warehouses);
+    return completeEvery(read, items, Read(pairSQL(filter)), warehouses, date, filter);
+}
+
+TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
+{
+    if (!everyItem(filter))
+        return Complete(Read(CardSQL(date, filter)), date, filter);
+    // the card is summed beside the reading of the items, their warehouses and the names
+    TKwSideRead sums(cardSumSQL(date, filter));
+    const TKwReportTablePtr items = Read(itemSQL(date, filter));
+    const TKwReportTablePtr pairs = Read(pairSQL(filter));
+    const TKwReportTablePtr warehouses = Read(warehouseSQL());
+    return completeEvery(TKwReportTable::fromRowSet(sums.rows()), items, pairs, warehouses, date, filter);
 }
 
 } // namespace StockPerDate

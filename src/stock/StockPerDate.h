@@ -7,20 +7,26 @@
 
 // The stock of every stock item per warehouse on a date, prepared in two steps so that a
 // year of stock card does not drag every item column through a sort: CardSQL sums the card
-// for the report's rows (the part worth reading in the background), Complete adds the item's
-// columns and names, read once per item and per warehouse, and puts the rows in the report's
-// order (warehouse name, type, brand, item name, item code).
+// (the part worth reading in the background), Complete adds the item's columns and names, read
+// once per item and per warehouse, and puts the rows in the report's order (warehouse name,
+// type, brand, item name, item code).
 namespace StockPerDate {
 
-// One row per report row, in no particular order: kodebarang, idgudang (null for an item kept
-// in no warehouse), total_stok (the card up to the end of the date, in the base unit) and
-// nilaistok (that stock at cost). Only open items of the group "Stok", narrowed by the filter.
+// The card summed up to the end of the date, in the base unit, in no particular order. Listing
+// every item (whatever the warehouse filter), the plain sum of the card per item and warehouse:
+// kunci (the item code as the server compares it), idgudang, stok; Complete matches it to the
+// items' warehouses. Narrowed to some items, one row per report row: kodebarang, idgudang (null
+// for an item kept in no warehouse), total_stok and nilaistok (that stock at cost). Only open
+// items of the group "Stok", narrowed by the filter.
 QString CardSQL(const QDate& date, const TStockReportFilter& filter);
 
 // The report's rows from CardSQL's rows: every column of the item, pertanggal, total_stok,
 // nilaistok, hargajual1, kodesatuan, satuan, merk, tipe, idgudang, asalgudang and kategori.
 TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date,
                            const TStockReportFilter& filter);
+
+// The report's rows, both steps done (the card summed beside the rest where it pays).
+TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter);
 
 // Reads a query's rows as they are (exact decimals), for the steps above.
 TKwReportTablePtr Read(const QString& sql);

@@ -172,7 +172,7 @@ TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockRe
 {
     if (!ReadInTwoSteps(report))
         return KwReportQuery::open(SQL(report, period, filter));
-    return Complete(report, StockPerDate::Read(SQL(report, period, filter)), period, filter);
+    return StockPerDate::Open(period.to, filter);
 }
 
 } // namespace StockReport

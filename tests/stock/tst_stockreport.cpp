@@ -91,6 +91,25 @@ TRegisterPeriod day(const QDate& d)
 
 const QStringList StockColumns = {"kodebarang", "asalgudang", "total_stok", "satuan"};
 
+// Removes the rows a test adds to the fixture's warehouses, items and card when it ends.
+struct ExtraRows
+{
+    ~ExtraRows()
+    {
+        for (const char* sql : {"delete from kartu_stok where kodetransaksi like 'X_'",
+                                "delete from barang_stok where kodebarang in ('B010','B011','B012') "
+                                "or idgudang>3",
+                                "delete from barang where kodebarang in ('B010','B011','B012')",
+                                "delete from gudang where idgudang>3"}) {
+            try {
+                ExecSQL(sql);
+            } catch (const std::exception& e) {
+                qWarning("%s", e.what());
+            }
+        }
+    }
+};
+
 } // namespace
 
 // The stock reports and one item's movements, on rows written straight into the tables.
@@ -171,7 +190,9 @@ private slots:
     // The report is read in two steps (the card summed, then the items' columns and names put
     // to it in the program): cell for cell what the one statement gives, in its order, for
     // warehouses of equal and of no name, items without card rows or warehouse, a text memo,
-    // and every filter; through the window's path (rows read into a dataset) as well.
+    // card rows and warehouses whose item code differs from the item's only in case or
+    // trailing spaces (the server takes them for the item), a negative stock, and every
+    // filter; through the window's path (rows read into a dataset) as well.
     void stockPerDateAsOneStatement_data()
     {
         QTest::addColumn<QDate>("date");
@@ -199,7 +220,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, filter);
         QFETCH(QString, value);
-        KwTransaction extra; // rolled back at the end
+        ExtraRows extra; // committed: the report sums the card on a connection of its own
         for (const char* sql :
              {"insert into gudang values (4,'toko depan'),(5,null),(6,'Gudang Kosong')",
               "insert into barang (kodebarang,nama,memo,grup,idsatuan,idmerk,idtipe,idkategori,hargapokok) "
@@ -207,11 +228,12 @@ private slots:
               "'Stok',1,1,1,1,2500),('B011','Apel Hijau',null,'Stok',2,2,1,2,null),"
               "('B012','Zaitun',null,'Stok',1,null,null,null,100)",
               "insert into barang_stok values ('B010',1),('B010',2),('B010',4),('B010',5),('B010',6),"
-              "('B011',4),('B011',9),('B012',2),('B003',6)",
+              "('B011',4),('B011',9),('B012',2),('B003',6),('b012',4)",
               "insert into kartu_stok (kodebarang,idgudang,nourut,kodetransaksi,tanggal,stok_in,stok_out,"
               "jenistransaksi) values ('B010',4,1,'X1','2026-03-02',5.5,0,2),"
               "('B010',5,1,'X2','2026-03-02',3,1.25,2),('B011',9,1,'X3','2026-02-02',2,0,2),"
-              "('B010',3,1,'X4','2026-02-02',8,0,2)"})
+              "('B010',3,1,'X4','2026-02-02',8,0,2),('b010',1,1,'X5','2026-02-03',7,0,2),"
+              "('B010 ',4,2,'X6','2026-02-04',1,0,2),('B012',4,1,'X7','2026-02-05',-2,0,2)"})
             ExecSQL(sql);
         TStockReportFilter f;
         if (filter == "bs.idgudang")
@@ -231,6 +253,8 @@ private slots:
         QCOMPARE(cells(*StockReport::Open(0, period, f)), expected);
         const auto read = KwReportQuery::open(StockReport::SQL(0, period, f)); // as the window reads it
         QCOMPARE(cells(*StockReport::Complete(0, read, period, f)), expected);
+        KwTransaction open; // in a transaction, all on the program's connection
+        QCOMPARE(cells(*StockReport::Open(0, period, f)), expected);
     }
 
     // Each order line is one row with what its own order received of it, in the line's unit.

@@ -339,7 +339,7 @@ void TfrmLap::CetakExecute()
         ShowError(MsgTidakBerhak, true);
     closePreview();
     runGuarded(_Cetak, [this] {
-        if (qryLap->isEmpty())
+        if (m_completed ? m_completed->rowCount() == 0 : qryLap->isEmpty())
             ShowWarning(QStringLiteral("Data tidak ditemukan"), true);
         Report->Preview();
     });

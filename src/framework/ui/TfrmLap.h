@@ -39,7 +39,7 @@ struct TLapReport
     std::function<QString(const TRegisterPeriod&)> sql;
     // Optional: makes the report's rows of the rows sql gave (read in the background), for a
     // report whose slow part is one query and whose rest is quicker put together in the
-    // program. The rows it gives are as many as sql's.
+    // program. The rows it gives are the report's (sql's may be more or fewer).
     std::function<TKwReportTablePtr(const TKwReportTablePtr& read, const TRegisterPeriod&)> complete;
 };
 

@@ -207,6 +207,21 @@ private slots:
         QVERIFY(!guard);
     }
 
+    // A day before the card's first row: every stock item at 0 (the card sum has no rows).
+    void previewBeforeAnyMovement()
+    {
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        for (int month = 0; month < 3; ++month)
+            press(w->pnlOptTanggal->btnPrevMonth, Qt::Key_Space);
+        QCOMPARE(w->dtp2->date(), QDate(2025, 12, 31));
+        ScriptedMessages messages;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(w->PreviewShown(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(column(w, "kodebarang"), QStringList({"B003", "B001", "B002", "B001"}));
+        QCOMPARE(column(w, "total_stok"), QStringList({"0.0000", "0.0000", "0.0000", "0.0000"}));
+    }
+
     // Inside the preview its own keys win over the window's: Ctrl+P prints the pages shown
     // (it does not prepare the report again), Alt+E opens the export menu, P writes the PDF.
     void previewKeysPrintAndExport()
@@ -253,7 +268,7 @@ private slots:
         press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY2(w->PreviewShown(), qPrintable(messages.texts().join('\n')));
-        QCOMPARE(w->qryLap->recordCount(), 4);
+        QCOMPARE(w->LapRows()->rowCount(), 4);
         QVERIFY(!w->findChild<QProgressDialog*>());
         QVERIFY(!QApplication::overrideCursor());
     }

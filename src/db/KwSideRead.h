@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/KwDatasetRows.h"
+
+#include <QString>
+#include <future>
+
+// One read run beside the program's connection: the query runs on a connection of its own
+// (to the same server, account and current database, with the program session's character set),
+// on a thread of its own, while the caller goes on with the program's connection. For a report
+// whose slow query can run at the same time as its small ones on a server with more than one
+// core.
+//
+//   TKwSideRead sum(sql);          // started
+//   ... Read(...) on the program's connection ...
+//   TKwRowSet rows = sum.rows();   // waits for it
+//
+// A transaction open on the program's connection holds rows the other connection cannot see:
+// then, and when the other connection cannot be opened, rows() reads on the program's
+// connection instead. Errors of the read are thrown by rows() as EDatabaseError, as they would
+// be on the program's connection.
+class TKwSideRead
+{
+public:
+    explicit TKwSideRead(const QString& sql);
+    ~TKwSideRead(); // waits for a read that is still running
+    TKwSideRead(const TKwSideRead&) = delete;
+    TKwSideRead& operator=(const TKwSideRead&) = delete;
+
+    TKwRowSet rows();
+
+private:
+    QString m_sql;
+    std::future<TKwRowSet> m_side; // invalid when the read is done on the program's connection
+};
