@@ -88,7 +88,15 @@ void TDocument::PrepareSave()
 {
     QStringList columns;
     AddPrepareColumns(columns);
-    CheckPrepared(columns.isEmpty() ? QVariantMap() : GetRow("SELECT " + columns.join(", ")));
+    const QString from = PrepareFrom();
+    CheckPrepared(columns.isEmpty() ? QVariantMap()
+                                    : GetRow("SELECT " + columns.join(", ") +
+                                             (from.isEmpty() ? QString() : " FROM " + from)));
+}
+
+QString TDocument::PrepareFrom() const
+{
+    return QString();
 }
 
 namespace {

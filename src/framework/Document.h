@@ -128,6 +128,9 @@ protected:
     // (the kept rows of every line table with an empty message).
     virtual void AddPrepareColumns(QStringList& columns) const;
     virtual void CheckPrepared(const QVariantMap& row);
+    // The table expression the statement reads (its FROM), whose rows columns may aggregate in
+    // the same pass; empty (the base) when every column is a subquery of its own.
+    virtual QString PrepareFrom() const;
 
 private:
     friend QString DocumentStore::Save(TDocument& document);

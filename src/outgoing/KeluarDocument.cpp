@@ -39,9 +39,9 @@ struct ItemTotal
 };
 
 // The lines of `source` (alias l) that meet `where`, summed per item: the query and what it
-// read. Without the stock, stok is read as NULL.
+// read.
 QString ItemTotalsSQL(const QString& source, const QString& where, const QString& noorder,
-                      const QVariant& idgudang, const QString& leftOut, bool withStock = true)
+                      const QVariant& idgudang, const QString& leftOut)
 {
     const QString order = noorder.isEmpty() ? QStringLiteral("NULL") : QuotedSQL(noorder);
     const QString warehouse = SqlLiteral(TColumnKind::Integer, idgudang);
@@ -52,7 +52,7 @@ QString ItemTotalsSQL(const QString& source, const QString& where, const QString
            "t.satuan, "
            "t.qtybase, oi.kodebarang IS NOT NULL inorder, "
            "COALESCE(oi.qtybase,0)-COALESCE(ii.qtybase,0) openbase, " +
-           (withStock ? OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) : QStringLiteral("NULL")) +
+           OrderIssues::StockSQL("t.kodebarang", warehouse, leftOut) +
            " stok FROM (SELECT l.kodebarang, MAX(COALESCE(l_b.grup,'')) grup, MAX(COALESCE(s.satuan,'')) "
            "satuan, "
            "SUM((l.qty)*" +
@@ -91,22 +91,39 @@ bool OverStock(const ItemTotal& t)
     return t.grup != "Jasa" && t.qty > t.stock;
 }
 
-// Refuses the first item whose lines leave the order or take more than is open on it (when an
-// order is given) or more than the warehouse's stock (when checkStock).
-void CheckTotals(const QList<ItemTotal>& totals, const QString& noorder, bool checkStock = true)
+// Refuses the first item whose lines take more than the warehouse's stock.
+void CheckStock(const QList<ItemTotal>& totals)
 {
-    for (const ItemTotal& t : totals) {
-        if (!noorder.isEmpty()) {
-            if (!t.inOrder)
-                throw EKwError("Barang " + t.code + " tidak ada dalam order " + noorder);
-            if (t.qty > t.open)
-                throw EKwError("Qty barang " + t.code + " melebihi order (sisa " +
-                               OutgoingLines::ShownQty(t.open) + " " + t.satuan + ")");
-        }
-        if (checkStock && OverStock(t))
+    for (const ItemTotal& t : totals)
+        if (OverStock(t))
             throw EKwError("Qty barang " + t.code + " melebihi stok persediaan (tersedia " +
                            OutgoingLines::ShownQty(t.stock) + " " + t.satuan + ")");
+}
+
+// Refuses the first item of the lines (rows of LinesAgainstOrderSQL) that is not on the order
+// or takes more than is open on it. Returns whether every item of the order is then issued in
+// full: the order's flags as the recompute from the stored goods out gives them.
+bool CheckAgainstOrder(const QList<QVariantMap>& items, const QString& noorder)
+{
+    bool full = true;
+    for (const QVariantMap& r : items) {
+        const QString code = r.value("kodebarang").toString();
+        const Decimal qty = Decimal::fromVariant(r.value("qtybase"));
+        const Decimal ordered = Decimal::fromVariant(r.value("orderedbase"));
+        const Decimal issued = Decimal::fromVariant(r.value("issuedbase"));
+        const bool inOrder = r.value("inorder").toInt() == 1;
+        if (r.value("inlines").toInt() == 1) {
+            if (!inOrder)
+                throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
+            if (qty > ordered - issued)
+                throw EKwError("Qty barang " + code + " melebihi order (sisa " +
+                               OutgoingLines::ShownQty(ordered - issued) + " " +
+                               r.value("satuan").toString() + ")");
+        }
+        if (inOrder && ordered > issued + qty)
+            full = false;
     }
+    return full;
 }
 
 // The order's row locked; a new goods out takes only a posted order that is not fully issued.
@@ -155,9 +172,8 @@ void CheckPost(const TStoredDocument& stored)
 {
     LockOrder(stored.row.value("noorderkeluar").toString(), false);
     ItemLock::Lock(OutgoingLines::StoredItems("keluardetail", "nonota", stored.number));
-    CheckTotals(ItemTotals("keluardetail", StoredCondition(stored.number), QString(),
-                           stored.row.value("idgudang"), stored.number),
-                QString());
+    CheckStock(ItemTotals("keluardetail", StoredCondition(stored.number), QString(),
+                          stored.row.value("idgudang"), stored.number));
 }
 
 void UpdateOrderFlags(const TStoredDocument& stored)
@@ -419,7 +435,7 @@ void TKeluarDocument::PrepareSave()
 void TKeluarDocument::AddPrepareColumns(QStringList& columns) const
 {
     TTradeDocument::AddPrepareColumns(columns);
-    columns << OutgoingLines::CheckInputColumns(Working);
+    columns << OutgoingLines::CheckInputColumns();
 }
 
 void TKeluarDocument::CheckPrepared(const QVariantMap& row)
@@ -432,19 +448,17 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
     // The items of the lines, stored and new, are locked first (the store's lock, in the same
-    // round trip), then the order, then the totals are read: what other workstations
-    // committed meanwhile is counted. The stock on hand is checked after the stock-card
-    // procedure, from the balance it reads under the items' locks (AfterStockSQL).
-    QStringList reads;
-    if (!noorder.isEmpty())
-        reads << LockOrderSQL(noorder);
-    reads << ItemTotalsSQL(Working, "l.kodebarang<>''", noorder, Value("idgudang"),
-                           save.isNew ? QString() : save.number, false);
-    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
-    if (!noorder.isEmpty())
-        CheckOrder(noorder, results.value(0).value(0), save.isNew);
-    CheckTotals(ItemTotalsFrom(results.value(reads.size() - 1)), noorder, false);
+    // round trip), then the order, then the lines are read beside the order: what other
+    // workstations committed meanwhile is counted. The stock on hand is checked after the
+    // stock-card procedure, from the balance it reads under the items' locks (AfterStockSQL).
+    if (noorder.isEmpty())
+        return;
+    const QList<QList<QVariantMap>> results = save.RunChecks(
+        {LockOrderSQL(noorder),
+         OrderIssues::LinesAgainstOrderSQL(Working, noorder, save.isNew ? QString() : save.number)});
+    CheckOrder(noorder, results.value(0).value(0), save.isNew);
     save.extra.insert("noorder", noorder);
+    save.extra.insert("issuedInFull", CheckAgainstOrder(results.value(1), noorder));
 }
 
 bool TKeluarDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
@@ -464,7 +478,8 @@ QStringList TKeluarDocument::AfterLinesSQL(const TDocumentSave& save) const
     const QString noorder = save.extra.value("noorder").toString();
     if (noorder.isEmpty())
         return QStringList();
-    return {OrderIssues::UpdateFlagsSQL(noorder)};
+    // The order's row stays locked from the check on: its flags follow from what the check read.
+    return {OrderIssues::SetFlagsSQL(noorder, save.extra.value("issuedInFull").toBool())};
 }
 
 QStringList TKeluarDocument::AfterStockSQL(const TDocumentSave&) const

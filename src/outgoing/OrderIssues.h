@@ -42,6 +42,17 @@ void UpdateFlags(const QString& noorder);
 // The statement of UpdateFlags.
 QString UpdateFlagsSQL(const QString& noorder);
 
+// SQL: per item of the lines of `lines` (working rows with an item) or of the order, in base
+// units: kodebarang, qtybase (the lines together), orderedbase (the order's lines), issuedbase
+// (what the order's other goods out took; `leftOut` is left out), inlines and inorder (1 or 0)
+// and satuan (the base unit's name), in code order. One pass over the three sets of lines,
+// each line's unit turned into the base unit once per item and unit.
+QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOut);
+
+// The statement that sets the flags of an order that goods out are saved against, when it is
+// known whether every item of the order is issued in full with them (UpdateFlags' outcome).
+QString SetFlagsSQL(const QString& noorder, bool full);
+
 // Locks the order's row (FOR UPDATE) and recomputes its flags; nothing when there is none.
 void LockAndUpdateFlags(const QString& noorder);
 

@@ -2,27 +2,24 @@
 
 #include "db/KwDBModule.h"
 #include "trade/ItemUnits.h"
+#include "trade/TradeLineTable.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
 namespace OutgoingLines {
 
-QStringList CheckInputColumns(const QString& workingTable)
+QStringList CheckInputColumns()
 {
     // The first line of each fault, refused in this order.
-    return {
-        "(SELECT w.kodebarang FROM " + workingTable +
-            " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND b.kodebarang IS "
-            "NULL LIMIT 1) unknown",
-        "(SELECT w.kodebarang FROM " + workingTable +
-            " w WHERE w.kodebarang<>'' AND (w.qty IS NULL OR w.qty<0) LIMIT 1) negative",
-        "(SELECT w.kodebarang FROM " + workingTable + " w WHERE w.kodebarang<>'' AND " +
-            ItemUnits::WithoutConversionSQL("w.idsatuan", "w.kodebarang") + " LIMIT 1) noconversion"};
+    return {FirstWorkingLineSQL("b.kodebarang IS NULL") + " unknown",
+            FirstWorkingLineSQL("w.qty IS NULL OR w.qty<0") + " negative",
+            FirstWorkingLineSQL(ItemUnits::JoinedWithoutConversionSQL()) + " noconversion"};
 }
 
 void CheckInput(const QString& workingTable)
 {
-    CheckInputRow(GetRow("SELECT " + CheckInputColumns(workingTable).join(", ")));
+    CheckInputRow(GetRow("SELECT " + CheckInputColumns().join(", ") + " FROM " +
+                         WorkingLinesWithItemsSQL(workingTable)));
 }
 
 void CheckInputRow(const QVariantMap& first)

@@ -16,8 +16,9 @@ namespace OutgoingLines {
 // konversi ke satuan dasarnya").
 void CheckInput(const QString& workingTable);
 // The same in two steps, for a document that reads them with its other checks: the columns
-// (unknown, negative, noconversion) and the refusals of the row they gave.
-QStringList CheckInputColumns(const QString& workingTable);
+// (unknown, negative, noconversion), aggregates over WorkingLinesWithItemsSQL, and the
+// refusals of the row they gave.
+QStringList CheckInputColumns();
 void CheckInputRow(const QVariantMap& row);
 
 // SQL: the selling price of the item per base unit, from its lowest price level:

@@ -10,6 +10,7 @@
 #include "purchasing/OrderReceipts.h"
 #include "purchasing/PurchaseDebt.h"
 #include "trade/DueDate.h"
+#include "trade/ItemUnits.h"
 #include "util/KwFunctions.h"
 
 const char* const TTerimaDocument::MsgQtyOrder = "qty tidak boleh kurang dari 1 atau lebih dari order";
@@ -303,18 +304,11 @@ void TTerimaDocument::PrepareSave()
 void TTerimaDocument::AddPrepareColumns(QStringList& columns) const
 {
     TTradeDocument::AddPrepareColumns(columns);
-    columns << "(SELECT w.kodebarang FROM " + Working +
-                   " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang "
-                   "WHERE w.kodebarang<>'' AND b.kodebarang IS NULL LIMIT 1) AS kw_unknown"
-            << "(SELECT kodebarang FROM " + Working +
-                   " WHERE kodebarang<>'' AND (qty<0 OR hargabeli<0 OR hargajual<0) LIMIT 1) AS kw_negative";
+    columns << FirstWorkingLineSQL("b.kodebarang IS NULL") + " AS kw_unknown"
+            << FirstWorkingLineSQL("w.qty<0 OR w.hargabeli<0 OR w.hargajual<0") + " AS kw_negative";
     if (!m_orderMode)
         // A unit without a conversion would be booked on the stock card unconverted.
-        columns << "(SELECT w.kodebarang FROM " + Working +
-                       " w JOIN barang b ON b.kodebarang=w.kodebarang WHERE w.kodebarang<>'' AND "
-                       "(w.idsatuan IS NULL OR (w.idsatuan<>b.idsatuan AND NOT EXISTS (SELECT 1 FROM "
-                       "barang_satuan bs WHERE bs.kodebarang=w.kodebarang AND bs.idsatuan_konv=w.idsatuan))) "
-                       "LIMIT 1) AS kw_noconversion";
+        columns << FirstWorkingLineSQL(ItemUnits::JoinedWithoutConversionSQL()) + " AS kw_noconversion";
 }
 
 void TTerimaDocument::CheckPrepared(const QVariantMap& row)

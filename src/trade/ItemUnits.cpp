@@ -23,4 +23,9 @@ QString WithoutConversionSQL(const QString& unit, const QString& item)
            " AND bk.idsatuan_konv=" + unit + ")))";
 }
 
+QString JoinedWithoutConversionSQL()
+{
+    return "(w.idsatuan IS NULL OR (w.idsatuan<>b.idsatuan AND bk.kodebarang IS NULL))";
+}
+
 } // namespace ItemUnits

@@ -20,4 +20,7 @@ QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item)
 // conversion for (such a line would be booked on the stock card unconverted).
 QString WithoutConversionSQL(const QString& unit, const QString& item);
 
+// SQL: WithoutConversionSQL of the lines of WorkingLinesWithItemsSQL (aliases w, b and bk).
+QString JoinedWithoutConversionSQL();
+
 } // namespace ItemUnits

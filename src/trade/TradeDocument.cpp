@@ -94,7 +94,13 @@ void TTradeDocument::PrepareSave()
 void TTradeDocument::AddPrepareColumns(QStringList& columns) const
 {
     TDocument::AddPrepareColumns(columns);
-    columns << "(" + m_lines.LineSumSQL() + ") AS kw_linesum";
+    // LineSumSQL's sum, in the pass over the lines (which makes the statement one row).
+    columns << "SUM(CASE WHEN w.nourut<>'' THEN w.subtotal END) AS kw_linesum";
+}
+
+QString TTradeDocument::PrepareFrom() const
+{
+    return WorkingLinesWithItemsSQL(m_lines.tableName());
 }
 
 void TTradeDocument::CheckPrepared(const QVariantMap& row)

@@ -48,6 +48,9 @@ protected:
     // PrepareSave: the summary from the line sum, read with the checks.
     void AddPrepareColumns(QStringList& columns) const override;
     void CheckPrepared(const QVariantMap& row) override;
+    // The working lines with their items (WorkingLinesWithItemsSQL): a document's checks of
+    // its typed lines are aggregates over them (FirstWorkingLineSQL).
+    QString PrepareFrom() const override;
 
 private:
     TradeLineTable m_lines;

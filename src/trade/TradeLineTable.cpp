@@ -117,6 +117,19 @@ void SetDecimal(TKwDataset& ds, const QString& field, Decimal value)
 
 } // namespace
 
+QString WorkingLinesWithItemsSQL(const QString& workingTable)
+{
+    // (kodebarang, idsatuan_konv) is the conversion's key: at most one row joins.
+    return workingTable + " w LEFT JOIN barang b ON b.kodebarang=w.kodebarang LEFT JOIN barang_satuan bk ON "
+                          "bk.kodebarang=w.kodebarang AND bk.idsatuan_konv=w.idsatuan";
+}
+
+QString FirstWorkingLineSQL(const QString& condition)
+{
+    return "GROUP_CONCAT(CASE WHEN w.kodebarang<>'' AND (" + condition +
+           ") THEN w.kodebarang END ORDER BY w.nourut SEPARATOR '' LIMIT 1)";
+}
+
 TradeSide SideOf(TradeDocument doc)
 {
     return doc == TradeDocument::OrderBeli || doc == TradeDocument::Terima ? TradeSide::Purchase

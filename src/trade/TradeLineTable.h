@@ -34,6 +34,14 @@ const TLineTableDef& TradeLineTableDef(TradeDocument doc);
 // "CREATE temporary table if not exists ..." of the document's working line table.
 QString WorkingTableCreateSQL(TradeDocument doc);
 
+// SQL: the rows of a working line table (alias w), each with its item (alias b, NULL when
+// there is none) and the conversion row of its unit (alias bk, NULL when there is none): one
+// row per line. The checks of the typed lines read them in one pass as aggregates.
+QString WorkingLinesWithItemsSQL(const QString& workingTable);
+// SQL: an aggregate over WorkingLinesWithItemsSQL: the item of the first line (in line order)
+// that has an item and meets `condition`, NULL when none does.
+QString FirstWorkingLineSQL(const QString& condition);
+
 // The unit list of an outgoing line's "Satuan" cell: every conversion unit of the item and
 // its base unit, each with jumlahkonv and jumlahasli (1 for the base unit).
 QString OutgoingUnitsSQL(const QString& kodebarang);

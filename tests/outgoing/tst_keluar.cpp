@@ -8,6 +8,7 @@
 #include "db/KwDataset.h"
 #include "db/TypeUnit.h"
 #include "framework/DocumentStore.h"
+#include "outgoing/OrderIssues.h"
 #include "printing/NotaPrint.h"
 
 #include <QProcess>
@@ -310,6 +311,66 @@ private slots:
         QCOMPARE(fx().flags(order), QString("1/0"));
         fx().saveGoodsOut(order, R"([{"kodebarang": "A1", "qty": 1, "idsatuan": BOX}])");
         QCOMPARE(fx().flags(order), QString("1/1"));
+    }
+
+    // A save sets the order's flags from what its checks read: they are the ones the recompute
+    // from the stored goods out gives, in base units, whatever part of the order the lines
+    // cover. An order of a box of A1 (12 pieces) and 5 pieces of A2; "earlier" is saved first,
+    // then "lines" as a new goods out, or as that earlier one changed.
+    void flagsSetBySaving_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("flags");
+        QTest::newRow("one item of two")
+            << QString() << R"([{"kodebarang": "A1", "qty": 12}])" << false << "1/0";
+        QTest::newRow("the other item issued before")
+            << R"([{"kodebarang": "A2", "qty": 5}])"
+            << R"([{"kodebarang": "A1", "qty": 1, "idsatuan": BOX}])" << false << "1/1";
+        QTest::newRow("the other item partly issued before")
+            << R"([{"kodebarang": "A2", "qty": 4}])"
+            << R"([{"kodebarang": "A1", "qty": 12}])" << false << "1/0";
+        QTest::newRow("the rest of both items")
+            << R"([{"kodebarang": "A1", "qty": 5}, {"kodebarang": "A2", "qty": 1}])"
+            << R"([{"kodebarang": "A1", "qty": 0.5, "idsatuan": BOX}, {"kodebarang": "A1", "qty": 1},
+                   {"kodebarang": "A2", "qty": 4}])"
+            << false << "1/1";
+        QTest::newRow("one piece short")
+            << R"([{"kodebarang": "A1", "qty": 5}, {"kodebarang": "A2", "qty": 5}])"
+            << R"([{"kodebarang": "A1", "qty": 0.5, "idsatuan": BOX}])" << false << "1/0";
+        QTest::newRow("changed to the whole order")
+            << R"([{"kodebarang": "A1", "qty": 12}, {"kodebarang": "A2", "qty": 4}])"
+            << R"([{"kodebarang": "A1", "qty": 1, "idsatuan": BOX}, {"kodebarang": "A2", "qty": 5}])" << true
+            << "1/1";
+        QTest::newRow("changed to less")
+            << R"([{"kodebarang": "A1", "qty": 12}, {"kodebarang": "A2", "qty": 5}])"
+            << R"([{"kodebarang": "A1", "qty": 11}, {"kodebarang": "A2", "qty": 5}])" << true << "1/0";
+    }
+    void flagsSetBySaving()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, lines);
+        QFETCH(bool, change);
+        QFETCH(QString, flags);
+        fx().stockIn("A1", "100");
+        fx().stockIn("A2", "100");
+        const QString order = fx().saveOrder(
+            R"([{"kodebarang": "A1", "qty": 1, "idsatuan": BOX}, {"kodebarang": "A2", "qty": 5}])");
+        const QString first = earlier.isEmpty() ? QString() : fx().saveGoodsOut(order, earlier);
+        if (change) {
+            DocumentStore::Unpost(TKeluarDocument::Def(), first);
+            TKeluarDocument doc;
+            QJsonObject file = fx().goodsOutFile(order, lines);
+            file.insert("nonota", first);
+            DocumentFile::Read(doc, file);
+            QCOMPARE(doc.Save(), first);
+        } else {
+            fx().saveGoodsOut(order, lines);
+        }
+        QCOMPARE(fx().flags(order), flags);
+        OrderIssues::LockAndUpdateFlags(order);
+        QCOMPARE(fx().flags(order), flags);
     }
 
     // Posting an unposted goods out again books its stock once more: it is checked first.

@@ -175,6 +175,14 @@ private slots:
         QTest::newRow("an item not in the order")
             << QStringList{R"({"kodebarang": "D", "qty": 1})"} << "Barang D tidak ada dalam order"
             << "00";
+        QTest::newRow("an unknown item")
+            << QStringList{R"({"kodebarang": "A", "qty": 1}, {"kodebarang": "ZZ", "qty": 1})"}
+            << "Barang ZZ tidak ditemukan"
+            << "00";
+        QTest::newRow("a quantity below 0")
+            << QStringList{R"({"kodebarang": "A", "qty": 1}, {"kodebarang": "B", "qty": -1})"}
+            << "Qty dan harga barang B tidak boleh negatif"
+            << "00";
         QTest::newRow("another unit than the order's")
             << QStringList{QString(R"({"kodebarang": "B", "qty": 1, "idsatuan": BOX})")}
             << "Satuan barang B harus PCS seperti pada order"
