@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace StockPerDate {
 
@@ -97,7 +99,8 @@ QString cardSumSQL(const QDate& date, const TStockReportFilter& f)
 // The warehouses each item is kept in: kunci (the item code's key), idgudang.
 QString pairSQL(const TStockReportFilter& f)
 {
-    return QStringLiteral("select %1 as kunci, idgudang from barang_stok where 1=1%2")
+    return QStringLiteral(
+               "select %1 as kunci, idgudang from barang_stok where 1=1%2 order by kodebarang, idgudang")
         .arg(keyOf(QStringLiteral("kodebarang")),
              StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang));
 }
@@ -160,14 +163,17 @@ QString decimalText(__int128 units, int scale)
 {
     const bool negative = units < 0;
     unsigned __int128 rest = negative ? -(unsigned __int128)(units) : (unsigned __int128)(units);
-    QString digits;
-    while (rest > 0 || digits.size() <= scale) {
-        digits.prepend(QChar('0' + int(rest % 10)));
+    char text[96];
+    int at = sizeof(text);
+    for (int digit = 0; rest > 0 || digit <= scale; ++digit) {
+        if (digit == scale && scale > 0)
+            text[--at] = '.';
+        text[--at] = char('0' + int(rest % 10));
         rest /= 10;
     }
-    if (scale > 0)
-        digits.insert(digits.size() - scale, QLatin1Char('.'));
-    return negative ? QLatin1Char('-') + digits : digits;
+    if (negative)
+        text[--at] = '-';
+    return QString::fromLatin1(text + at, int(sizeof(text)) - at);
 }
 
 // The places of the card's quantities (DECIMAL(19,4)), those of a stock with no card row.
@@ -176,20 +182,44 @@ const int CardScale = 4;
 // The report's card rows (kodebarang, idgudang, total_stok, nilaistok) from the card's sums and
 // the items' warehouses, matched by the item code's key as the server would join them: every
 // chosen item in each of its warehouses (0 where the card has nothing), an item kept nowhere
-// once without a warehouse (unless a warehouse is chosen). Null when a figure is too large to
-// be multiplied here: the server joins that report.
+// once without a warehouse (unless a warehouse is chosen). itemOf gets each card row's item
+// row. Null when a figure is too large to be multiplied here: the server joins that report.
 TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& items,
-                          const TKwReportTable& pairs, bool warehouseChosen)
+                          const TKwReportTable& pairs, bool warehouseChosen, QVector<int>& itemOf)
 {
     const int iKey = items.columnCount() - 2, iCost = items.columnCount() - 1;
-    QHash<QByteArray, int> itemByKey;
-    itemByKey.reserve(items.rowCount());
-    for (int r = 0; r < items.rowCount(); ++r)
-        itemByKey.insert(items.value(r, iKey).toByteArray(), r);
-    QHash<QPair<QByteArray, int>, int> sumByPair;
-    sumByPair.reserve(sums.rowCount());
-    for (int r = 0; r < sums.rowCount(); ++r)
-        sumByPair.insert(qMakePair(sums.value(r, 0).toByteArray(), sums.value(r, 1).toInt()), r);
+    // (keys are mostly zero bytes: hashed as a whole, not by Qt's hash of byte arrays)
+    std::unordered_map<std::string_view, int> itemByKey;
+    itemByKey.reserve(size_t(items.rowCount()));
+    std::vector<QByteArray> keys; // where the keys' bytes stay
+    keys.reserve(size_t(items.rowCount()));
+    for (int r = 0; r < items.rowCount(); ++r) {
+        keys.push_back(items.value(r, iKey).toByteArray());
+        itemByKey.emplace(std::string_view(keys.back().constData(), size_t(keys.back().size())), r);
+    }
+    // the item of a key; the rows of one item come one after the other, so the hash is asked
+    // once per item
+    QByteArray lastKey;
+    int lastItem = -2; // none asked yet
+    auto itemOfKey = [&](const QVariant& key) {
+        const QByteArray k = key.toByteArray();
+        if (k != lastKey || lastItem == -2) {
+            lastKey = k;
+            const auto found = itemByKey.find(std::string_view(k.constData(), size_t(k.size())));
+            lastItem = found == itemByKey.end() ? -1 : found->second;
+        }
+        return lastItem;
+    };
+    auto pairKey = [](int item, const QVariant& warehouse) {
+        return (qint64(item) << 32) | quint32(warehouse.toInt());
+    };
+    QHash<qint64, int> sumOf;
+    sumOf.reserve(sums.rowCount());
+    for (int r = 0; r < sums.rowCount(); ++r) {
+        const int item = itemOfKey(sums.value(r, 0));
+        if (item >= 0)
+            sumOf.insert(pairKey(item, sums.value(r, 1)), r);
+    }
 
     auto card = std::make_shared<TKwReportTable>(
         QStringList{QStringLiteral("kodebarang"), QStringLiteral("idgudang"), QStringLiteral("total_stok"),
@@ -197,25 +227,33 @@ TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& item
         QVector<TKwReportTable::ColumnKind>{items.kind(0), pairs.kind(1), TKwReportTable::ckNumber,
                                             TKwReportTable::ckNumber});
     card->reserveRows(pairs.rowCount() + items.rowCount());
+    itemOf.clear();
+    itemOf.reserve(pairs.rowCount() + items.rowCount());
+    QVector<TDecimalText> costs(items.rowCount());
+    QVector<char> costRead(items.rowCount(), 0); // 0 not yet, 1 read, 2 not a decimal
     QVector<bool> kept(items.rowCount(), false);
-    const QString noStock = decimalText(0, CardScale);
-    auto add = [&](int item, const QVariant& warehouse, const QString& stock) {
-        TDecimalText quantity, cost;
-        if (!parseDecimal(stock, quantity) || !parseDecimal(items.value(item, iCost).toString(), cost))
+    const QVariant noStock = decimalText(0, CardScale);
+    auto add = [&](int item, const QVariant& warehouse, const QVariant& stock) {
+        if (!costRead[item])
+            costRead[item] = parseDecimal(items.value(item, iCost).toString(), costs[item]) ? 1 : 2;
+        TDecimalText quantity;
+        if (costRead[item] == 2 || !parseDecimal(stock.toString(), quantity))
             return false;
+        const TDecimalText& cost = costs[item];
         card->takeRow({items.value(item, 0), warehouse, stock,
                        decimalText(quantity.units * cost.units, quantity.scale + cost.scale)});
+        itemOf << item;
         return true;
     };
+    lastItem = -2;
     for (int r = 0; r < pairs.rowCount(); ++r) {
-        const QByteArray key = pairs.value(r, 0).toByteArray();
-        const auto item = itemByKey.constFind(key);
-        if (item == itemByKey.constEnd())
+        const int item = itemOfKey(pairs.value(r, 0));
+        if (item < 0)
             continue; // an item the report does not list
-        kept[*item] = true;
+        kept[item] = true;
         const QVariant warehouse = pairs.value(r, 1);
-        const auto sum = sumByPair.constFind(qMakePair(key, warehouse.toInt()));
-        if (!add(*item, warehouse, sum == sumByPair.constEnd() ? noStock : sums.value(*sum, 2).toString()))
+        const int sum = sumOf.value(pairKey(item, warehouse), -1);
+        if (!add(item, warehouse, sum < 0 ? noStock : sums.value(sum, 2)))
             return nullptr;
     }
     if (!warehouseChosen)
@@ -226,8 +264,9 @@ TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& item
 }
 
 // The report's rows from its card rows, its items and the warehouses.
+// itemOf, when given, holds each card row's item row.
 TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTablePtr& items,
-                               const TKwReportTablePtr& warehouses)
+                               const TKwReportTablePtr& warehouses, const QVector<int>* itemOf = nullptr)
 {
     const int own = items->columnCount() - ItemExtras; // barang's own columns
     const int cCode = card->indexOf(QStringLiteral("kodebarang"));
@@ -236,9 +275,11 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     const int cValue = card->indexOf(QStringLiteral("nilaistok"));
 
     QHash<QString, int> itemRow;
-    itemRow.reserve(items->rowCount());
-    for (int r = 0; r < items->rowCount(); ++r)
-        itemRow.insert(items->value(r, 0).toString(), r);
+    if (!itemOf) {
+        itemRow.reserve(items->rowCount());
+        for (int r = 0; r < items->rowCount(); ++r)
+            itemRow.insert(items->value(r, 0).toString(), r);
+    }
     QHash<int, int> warehouseRow;
     for (int r = 0; r < warehouses->rowCount(); ++r)
         warehouseRow.insert(warehouses->value(r, 0).toInt(), r);
@@ -247,13 +288,13 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     QVector<TPlace> places;
     places.reserve(card->rowCount());
     for (int r = 0; r < card->rowCount(); ++r) {
-        const auto item = itemRow.constFind(card->value(r, cCode).toString());
-        if (item == itemRow.constEnd())
+        const int item = itemOf ? itemOf->at(r) : itemRow.value(card->value(r, cCode).toString(), -1);
+        if (item < 0)
             continue; // changed since the card was summed
         const QVariant id = card->value(r, cWarehouse);
         const int warehouse = id.isNull() ? -1 : warehouseRow.value(id.toInt(), -1);
         const int name = warehouse < 0 ? 0 : warehouses->value(warehouse, 2).toInt();
-        places.append({name, *item, id.isNull() ? -1 : id.toInt(), r, warehouse});
+        places.append({name, item, id.isNull() ? -1 : id.toInt(), r, warehouse});
     }
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return std::tie(a.name, a.item, a.id) < std::tie(b.name, b.item, b.id);
@@ -297,10 +338,10 @@ TKwReportTablePtr completeEvery(const TKwReportTablePtr& sums, const TKwReportTa
                                 const QDate& date, const TStockReportFilter& filter)
 {
     const bool warehouseChosen = !StockReport::FilterSQL({}, filter.idgudang).isEmpty();
-    TKwReportTablePtr card = matched(*sums, *items, *pairs, warehouseChosen);
-    if (!card)
-        card = Read(joinedCardSQL(date, filter));
-    return completeWith(card, items, warehouses);
+    QVector<int> itemOf;
+    if (const TKwReportTablePtr card = matched(*sums, *items, *pairs, warehouseChosen, itemOf))
+        return completeWith(card, items, warehouses, &itemOf);
+    return completeWith(Read(joinedCardSQL(date, filter)), items, warehouses);
 }
 
 } // namespace
