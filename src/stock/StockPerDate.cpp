@@ -3,6 +3,7 @@
 #include "db/KwDBModule.h"
 #include "db/KwDatasetRows.h"
 #include "db/KwSideRead.h"
+#include "stock/StockSlots.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
@@ -126,147 +127,9 @@ QString joinedCardSQL(const QDate& date, const TStockReportFilter& f)
            StockReport::FilterSQL(QStringLiteral("bs.idgudang"), f.idgudang);
 }
 
-// An exact decimal as the server writes it ("-12.5000"): its digits as one whole number and
-// the number of them after the point.
-struct TDecimalText
-{
-    __int128 units = 0;
-    int scale = 0;
-};
-
-// False for a text that is no decimal or has too many digits to multiply exactly.
-bool parseDecimal(const QString& text, TDecimalText& out)
-{
-    out = {};
-    bool negative = false, point = false;
-    int digits = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (i == 0 && (ch == QLatin1Char('-') || ch == QLatin1Char('+')))
-            negative = ch == QLatin1Char('-');
-        else if (ch == QLatin1Char('.') && !point)
-            point = true;
-        else if (ch.isDigit() && ch.unicode() < 128 && ++digits <= 18) {
-            out.units = out.units * 10 + (ch.unicode() - '0');
-            out.scale += point ? 1 : 0;
-        } else
-            return false;
-    }
-    if (negative)
-        out.units = -out.units;
-    return digits > 0 && digits <= 18;
-}
-
-// The product of two decimals with the places of both, as the server writes it ("0.0000",
-// never a negative zero).
-QString decimalText(__int128 units, int scale)
-{
-    const bool negative = units < 0;
-    unsigned __int128 rest = negative ? -(unsigned __int128)(units) : (unsigned __int128)(units);
-    char text[96];
-    int at = sizeof(text);
-    for (int digit = 0; rest > 0 || digit <= scale; ++digit) {
-        if (digit == scale && scale > 0)
-            text[--at] = '.';
-        text[--at] = char('0' + int(rest % 10));
-        rest /= 10;
-    }
-    if (negative)
-        text[--at] = '-';
-    return QString::fromLatin1(text + at, int(sizeof(text)) - at);
-}
-
-// The places of the card's quantities (DECIMAL(19,4)), those of a stock with no card row.
-const int CardScale = 4;
-
-// The report's card rows (kodebarang, idgudang, total_stok, nilaistok) from the card's sums and
-// the items' warehouses, matched by the item code's key as the server would join them: every
-// chosen item in each of its warehouses (0 where the card has nothing), an item kept nowhere
-// once without a warehouse (unless a warehouse is chosen). itemOf gets each card row's item
-// row. Null when a figure is too large to be multiplied here: the server joins that report.
-TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& items,
-                          const TKwReportTable& pairs, bool warehouseChosen, QVector<int>& itemOf)
-{
-    const int iKey = items.columnCount() - 2, iCost = items.columnCount() - 1;
-    // (keys are mostly zero bytes: hashed as a whole, not by Qt's hash of byte arrays)
-    std::unordered_map<std::string_view, int> itemByKey;
-    itemByKey.reserve(size_t(items.rowCount()));
-    std::vector<QByteArray> keys; // where the keys' bytes stay
-    keys.reserve(size_t(items.rowCount()));
-    for (int r = 0; r < items.rowCount(); ++r) {
-        keys.push_back(items.value(r, iKey).toByteArray());
-        itemByKey.emplace(std::string_view(keys.back().constData(), size_t(keys.back().size())), r);
-    }
-    // the item of a key; the rows of one item come one after the other, so the hash is asked
-    // once per item
-    QByteArray lastKey;
-    int lastItem = -2; // none asked yet
-    auto itemOfKey = [&](const QVariant& key) {
-        const QByteArray k = key.toByteArray();
-        if (k != lastKey || lastItem == -2) {
-            lastKey = k;
-            const auto found = itemByKey.find(std::string_view(k.constData(), size_t(k.size())));
-            lastItem = found == itemByKey.end() ? -1 : found->second;
-        }
-        return lastItem;
-    };
-    auto pairKey = [](int item, const QVariant& warehouse) {
-        return (qint64(item) << 32) | quint32(warehouse.toInt());
-    };
-    QHash<qint64, int> sumOf;
-    sumOf.reserve(sums.rowCount());
-    for (int r = 0; r < sums.rowCount(); ++r) {
-        const int item = itemOfKey(sums.value(r, 0));
-        if (item >= 0)
-            sumOf.insert(pairKey(item, sums.value(r, 1)), r);
-    }
-
-    auto card = std::make_shared<TKwReportTable>(
-        QStringList{QStringLiteral("kodebarang"), QStringLiteral("idgudang"), QStringLiteral("total_stok"),
-                    QStringLiteral("nilaistok")},
-        QVector<TKwReportTable::ColumnKind>{items.kind(0), pairs.kind(1), TKwReportTable::ckNumber,
-                                            TKwReportTable::ckNumber});
-    card->reserveRows(pairs.rowCount() + items.rowCount());
-    itemOf.clear();
-    itemOf.reserve(pairs.rowCount() + items.rowCount());
-    QVector<TDecimalText> costs(items.rowCount());
-    QVector<char> costRead(items.rowCount(), 0); // 0 not yet, 1 read, 2 not a decimal
-    QVector<bool> kept(items.rowCount(), false);
-    const QVariant noStock = decimalText(0, CardScale);
-    auto add = [&](int item, const QVariant& warehouse, const QVariant& stock) {
-        if (!costRead[item])
-            costRead[item] = parseDecimal(items.value(item, iCost).toString(), costs[item]) ? 1 : 2;
-        TDecimalText quantity;
-        if (costRead[item] == 2 || !parseDecimal(stock.toString(), quantity))
-            return false;
-        const TDecimalText& cost = costs[item];
-        card->takeRow({items.value(item, 0), warehouse, stock,
-                       decimalText(quantity.units * cost.units, quantity.scale + cost.scale)});
-        itemOf << item;
-        return true;
-    };
-    lastItem = -2;
-    for (int r = 0; r < pairs.rowCount(); ++r) {
-        const int item = itemOfKey(pairs.value(r, 0));
-        if (item < 0)
-            continue; // an item the report does not list
-        kept[item] = true;
-        const QVariant warehouse = pairs.value(r, 1);
-        const int sum = sumOf.value(pairKey(item, warehouse), -1);
-        if (!add(item, warehouse, sum < 0 ? noStock : sums.value(sum, 2)))
-            return nullptr;
-    }
-    if (!warehouseChosen)
-        for (int item = 0; item < items.rowCount(); ++item)
-            if (!kept[item] && !add(item, QVariant(QVariant::Int), noStock))
-                return nullptr;
-    return card;
-}
-
 // The report's rows from its card rows, its items and the warehouses.
-// itemOf, when given, holds each card row's item row.
 TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTablePtr& items,
-                               const TKwReportTablePtr& warehouses, const QVector<int>* itemOf = nullptr)
+                               const TKwReportTablePtr& warehouses)
 {
     const int own = items->columnCount() - ItemExtras; // barang's own columns
     const int cCode = card->indexOf(QStringLiteral("kodebarang"));
@@ -275,11 +138,9 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     const int cValue = card->indexOf(QStringLiteral("nilaistok"));
 
     QHash<QString, int> itemRow;
-    if (!itemOf) {
-        itemRow.reserve(items->rowCount());
-        for (int r = 0; r < items->rowCount(); ++r)
-            itemRow.insert(items->value(r, 0).toString(), r);
-    }
+    itemRow.reserve(items->rowCount());
+    for (int r = 0; r < items->rowCount(); ++r)
+        itemRow.insert(items->value(r, 0).toString(), r);
     QHash<int, int> warehouseRow;
     for (int r = 0; r < warehouses->rowCount(); ++r)
         warehouseRow.insert(warehouses->value(r, 0).toInt(), r);
@@ -288,7 +149,7 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     QVector<TPlace> places;
     places.reserve(card->rowCount());
     for (int r = 0; r < card->rowCount(); ++r) {
-        const int item = itemOf ? itemOf->at(r) : itemRow.value(card->value(r, cCode).toString(), -1);
+        const int item = itemRow.value(card->value(r, cCode).toString(), -1);
         if (item < 0)
             continue; // changed since the card was summed
         const QVariant id = card->value(r, cWarehouse);
@@ -332,16 +193,21 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
 }
 
-// The report's rows from the card's sums, listing every item.
-TKwReportTablePtr completeEvery(const TKwReportTablePtr& sums, const TKwReportTablePtr& items,
-                                const TKwReportTablePtr& pairs, const TKwReportTablePtr& warehouses,
+// The report's rows from the card's sums, listing every item; the slots are laid out before.
+TKwReportTablePtr completeEvery(const TStockSlots& laidOut, const TKwReportTable& sums,
+                                const TKwReportTablePtr& items, const TKwReportTablePtr& warehouses,
                                 const QDate& date, const TStockReportFilter& filter)
 {
-    const bool warehouseChosen = !StockReport::FilterSQL({}, filter.idgudang).isEmpty();
-    QVector<int> itemOf;
-    if (const TKwReportTablePtr card = matched(*sums, *items, *pairs, warehouseChosen, itemOf))
-        return completeWith(card, items, warehouses, &itemOf);
+    if (TKwReportTablePtr rows = laidOut.Fill(sums))
+        return rows;
     return completeWith(Read(joinedCardSQL(date, filter)), items, warehouses);
+}
+
+TStockSlots slotsOf(const TKwReportTablePtr& items, const TKwReportTablePtr& pairs,
+                    const TKwReportTablePtr& warehouses, const TStockReportFilter& filter)
+{
+    return TStockSlots(items, items->columnCount() - ItemExtras, pairs, warehouses,
+                       !StockReport::FilterSQL({}, filter.idgudang).isEmpty());
 }
 
 } // namespace
@@ -368,19 +234,21 @@ TKwReportTablePtr Complete(const TKwReportTablePtr& read, const QDate& date, con
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
     if (!everyItem(filter))
         return completeWith(read, items, warehouses);
-    return completeEvery(read, items, Read(pairSQL(filter)), warehouses, date, filter);
+    const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
+    return completeEvery(laidOut, *read, items, warehouses, date, filter);
 }
 
 TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
 {
     if (!everyItem(filter))
         return Complete(Read(CardSQL(date, filter)), date, filter);
-    // the card is summed beside the reading of the items, their warehouses and the names
+    // the card is summed beside the reading of the items, their warehouses and the names, and
+    // the report's rows are laid out meanwhile
     TKwSideRead sums(cardSumSQL(date, filter));
     const TKwReportTablePtr items = Read(itemSQL(date, filter));
-    const TKwReportTablePtr pairs = Read(pairSQL(filter));
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
-    return completeEvery(TKwReportTable::fromRowSet(sums.rows()), items, pairs, warehouses, date, filter);
+    const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
+    return completeEvery(laidOut, *TKwReportTable::fromRowSet(sums.rows()), items, warehouses, date, filter);
 }
 
 } // namespace StockPerDate
