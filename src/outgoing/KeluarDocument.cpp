@@ -461,7 +461,7 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
     save.extra.insert("issuedInFull", CheckAgainstOrder(results.value(1), noorder));
 }
 
-bool TKeluarDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+bool TKeluarDocument::SavesInFewRoundTrips(const TDocumentSave&) const
 {
     return true;
 }

@@ -428,7 +428,7 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
         save.extra.insert("noorder", noorder);
 }
 
-bool TTerimaDocument::ChecksInOneRoundTrip(const TDocumentSave& save) const
+bool TTerimaDocument::SavesInFewRoundTrips(const TDocumentSave& save) const
 {
     // A new free receipt draws its automatic order's numbers after its checks, before its own.
     return m_orderMode || !save.isNew;

@@ -51,7 +51,7 @@ public:
     void Load(const QString& number) override;
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
-    bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
+    bool SavesInFewRoundTrips(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     void CompleteFromFile(const QJsonObject& file) override;
