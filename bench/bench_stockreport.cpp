@@ -256,7 +256,7 @@ int main(int argc, char** argv)
         const double activityMs = Median([&] {
             TKwDataset ds;
             ds.setReadOnly(true);
-            ds.setSQL(ItemActivity::SQL(item, year));
+            ItemActivity::Prepare(ds, item, year);
             ds.open();
             activityRows = ds.recordCount();
         });

@@ -181,7 +181,7 @@ void TKwDataset::readRows()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
-    takeRows(ReadRowSet(db, m_sql, m_keepSearchTexts));
+    takeRows(ReadRowSet(db, m_sql, m_keepSearchTexts && !m_rowsTransform));
 }
 
 namespace {
@@ -200,6 +200,10 @@ void freeLater(std::vector<QVariant>&& cells)
 
 void TKwDataset::takeRows(TKwRowSet&& rows)
 {
+    if (m_rowsTransform) {
+        m_rowsTransform(rows);
+        rows.searchTexts.clear(); // written below for the rows as they are now
+    }
     const int nf = rows.columns.size();
     // Keep the field objects (their formats and captions) when the columns are the same.
     bool same = int(m_fields.size()) == nf;
@@ -246,7 +250,7 @@ void TKwDataset::readInBackground(int mode)
     m_readMode = mode;
     const quint64 ticket = ++m_readTicket;
     const bool queued = KwDatasetReader::Read(
-        this, m_connection, m_sql, m_keepSearchTexts,
+        this, m_connection, m_sql, m_keepSearchTexts && !m_rowsTransform,
         [this, ticket](TKwRowSet&& rows) { takeBackgroundRows(ticket, std::move(rows)); },
         [this, ticket](int code, const QString& message) {
             if (ticket != m_readTicket)

@@ -98,6 +98,12 @@ public:
     void readInBackground(int mode = 0);
     bool isReading() const { return m_reading; }
 
+    // Makes the rows the dataset holds of the rows its SQL gives (columns added, rows put in
+    // order), on every read as the rows are taken in: for a list whose names and order are
+    // cheaper put together in the program than on the server. None by default.
+    using RowsTransform = std::function<void(TKwRowSet& rows)>;
+    void setRowsTransform(const RowsTransform& transform) { m_rowsTransform = transform; }
+
     // Keeps each row's search text ready (see TKwRecord::searchText). Off by default.
     void setKeepSearchTexts(bool on);
     bool keepsSearchTexts() const { return m_keepSearchTexts; }
@@ -267,6 +273,7 @@ private:
     QVector<TKwColumnInfo> m_columns;
     std::vector<QVariant> m_cells; // storage rows * field count
     bool m_keepSearchTexts = false;
+    RowsTransform m_rowsTransform;
     TKwSearchTexts m_searchTexts; // per storage row, when kept
     mutable QString m_scratchText;
     int m_storageRows = 0;

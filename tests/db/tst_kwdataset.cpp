@@ -429,6 +429,34 @@ private slots:
         RefreshData(ds.get(), 0); // the sort survives a refresh
         QCOMPARE(ds->valueAt(0, ds->fieldIndex("kode")).toString(), QString("PCS"));
     }
+
+    // Rows made in the program of the rows read: on every read, searched as they are made.
+    void rowsTransform()
+    {
+        TKwDataset ds;
+        ds.setReadOnly(true);
+        ds.setKeepSearchTexts(true);
+        ds.setSQL("select kode from satuan order by kode");
+        int reads = 0;
+        ds.setRowsTransform([&reads](TKwRowSet& rows) { // the rows backwards, each with its place
+            ++reads;
+            rows.columns.append({"urut", TKwFieldType::Integer, {}, false});
+            std::vector<QVariant> cells;
+            for (int r = rows.rows - 1; r >= 0; --r)
+                cells.insert(cells.end(), {rows.cells[size_t(r)], rows.rows - r});
+            rows.cells = std::move(cells);
+        });
+        ds.open();
+        QCOMPARE(ds.fieldNames(), QStringList({"kode", "urut"}));
+        QCOMPARE(ds.valueAt(0, 0).toString(), QString("PCS"));
+        QCOMPARE(ds.valueAt(2, 1).toInt(), 3);
+        QCOMPARE(TKwRecord(&ds, ds.storageRow(0)).searchText().toString(), QString("PCS|1|"));
+        exec("insert into satuan (kode) values ('ZZ')");
+        ds.refresh();
+        QCOMPARE(reads, 2);
+        QCOMPARE(ds.valueAt(0, 0).toString(), QString("ZZ"));
+        QCOMPARE(TKwRecord(&ds, ds.storageRow(3)).searchText().toString(), QString("BOX|4|"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKwDataset)

@@ -298,7 +298,7 @@ private slots:
     void itemActivity()
     {
         const QStringList got =
-            rows(ItemActivity::SQL("B002", march()),
+            rows(*ItemActivity::Open("B002", march()),
                  {"tanggal", "jenistransaksi", "kodetransaksi", "asalgudang", "qty", "satuan", "posting"});
         QCOMPARE(got.size(), 13);
         QCOMPARE(got.first(), QString("2026-03-31|Barang Keluar|K2|Toko Depan|5|Pcs|1"));
@@ -321,9 +321,64 @@ private slots:
             QVERIFY(got[i - 1].left(10) >= got[i].left(10));
         // the exchange whose replacement is not recorded gives only its return
         QCOMPARE(got.filter("|PP1|").size(), 1);
-        QVERIFY(rows(ItemActivity::SQL("", march()), {"kodetransaksi"}).isEmpty());
-        QCOMPARE(rows(ItemActivity::SQL("B002", day(QDate(2026, 4, 1))), {"kodetransaksi"}),
+        QVERIFY(rows(*ItemActivity::Open("", march()), {"kodetransaksi"}).isEmpty());
+        QCOMPARE(rows(*ItemActivity::Open("B002", day(QDate(2026, 4, 1))), {"kodetransaksi"}),
                  QStringList{"K3"});
+    }
+
+    // The names on every line are those of its item, warehouse and unit: for warehouses past
+    // and units past the many whose names the statement carries, for names that are null or
+    // hold quotes, backslashes and percent signs.
+    void itemActivityNames_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("named") << "B002" << QStringList{"Minyak Goreng 2L", "Tipe Kemas", "Merk Bumi"};
+        QTest::newRow("odd names") << "B020" << QStringList{"Kopi 'Tubruk' \\ 50%1 %2", "<null>", "<null>"};
+    }
+    void itemActivityNames()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, names);
+        KwTransaction extra; // rolled back at the end
+        for (const char* sql :
+             {"insert into gudang select seq, concat('Cabang ', seq) from seq_10_to_79",
+              "insert into satuan (idsatuan,kode,satuan) select seq, concat('S', seq), concat('Satuan ', "
+              "seq) "
+              "from seq_10_to_79",
+              "insert into gudang values (80, null)",
+              "insert into barang (kodebarang,nama,grup,idsatuan) values ('B020','Kopi ''Tubruk'' \\\\ 50%1 "
+              "%2',"
+              "'Stok',1)",
+              "insert into keluar (nonota,tanggal,idgudang) values ('K20','2026-03-20',79),"
+              "('K21','2026-03-21',2),('K22','2026-03-22',80),('K23','2026-03-23',10)",
+              "insert into keluardetail (nonota,nourut,kodebarang,qty,idsatuan) values ('K20',1,'B020',1,79),"
+              "('K21',1,'B020',2,2),('K22',1,'B020',3,3),('K23',1,'B020',4,1),('K20',2,'B002',1,2)"})
+            ExecSQL(sql);
+        auto nameOf = [](const QString& sql) {
+            QHash<QString, QString> out;
+            const auto t = KwReportQuery::open(sql);
+            for (int r = 0; r < t->rowCount(); ++r)
+                out.insert(t->value(r, 0).toString(),
+                           t->value(r, 1).isNull() ? QStringLiteral("<null>") : t->value(r, 1).toString());
+            return out;
+        };
+        const auto warehouses = nameOf("select idgudang, asalgudang from gudang");
+        const auto units = nameOf("select idsatuan, satuan from satuan");
+        const auto list = ItemActivity::Open(item, march());
+        QVERIFY(list->rowCount() >= 4);
+        QStringList seen;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QStringList got = cells(*list).mid(list->columnCount() * (r + 1), list->columnCount());
+            auto cell = [&](const char* column) { return got.at(list->indexOf(column)); };
+            QCOMPARE(QStringList({cell("namabarang"), cell("tipe"), cell("merk")}), names);
+            QCOMPARE(cell("asalgudang"), warehouses.value(cell("idgudang"), "<null>"));
+            QCOMPARE(cell("satuan"), units.value(cell("idsatuan"), "<null>"));
+            seen << cell("asalgudang") + "/" + cell("satuan");
+        }
+        if (item == "B020")
+            QCOMPARE(seen, QStringList({"Cabang 10/Pcs", "<null>/Kilogram", "Toko Depan/Box",
+                                        "Cabang 79/Satuan 79"}));
     }
 
     void totalStockIsTheWholeCard()

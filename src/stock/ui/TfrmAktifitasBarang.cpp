@@ -133,11 +133,7 @@ void TfrmAktifitasBarang::SetBarang(const QString& kode, const QString& nama, co
 
 void TfrmAktifitasBarang::FilterExecute()
 {
-    const QString sql = ItemActivity::SQL(m_kode, Period());
-    if (qryDaftar->sql() != sql) {
-        qryDaftar->close();
-        qryDaftar->setSQL(sql);
-    }
+    ItemActivity::Prepare(*qryDaftar, m_kode, Period());
     RefreshData(qryDaftar, 0);
 }
 
