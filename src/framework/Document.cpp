@@ -86,12 +86,20 @@ QString TDocument::Save()
 
 void TDocument::PrepareSave()
 {
+    if (m_prepareReadByStore)
+        return;
+    const QString sql = PrepareSQL();
+    CheckPrepared(sql.isEmpty() ? QVariantMap() : GetRow(sql));
+}
+
+QString TDocument::PrepareSQL() const
+{
     QStringList columns;
     AddPrepareColumns(columns);
+    if (columns.isEmpty())
+        return QString();
     const QString from = PrepareFrom();
-    CheckPrepared(columns.isEmpty() ? QVariantMap()
-                                    : GetRow("SELECT " + columns.join(", ") +
-                                             (from.isEmpty() ? QString() : " FROM " + from)));
+    return "SELECT " + columns.join(", ") + (from.isEmpty() ? QString() : " FROM " + from);
 }
 
 QString TDocument::PrepareFrom() const
@@ -150,7 +158,7 @@ QString TDocument::StockSteps(const TDocumentSave&) const
     return QString();
 }
 
-bool TDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+bool TDocument::SavesInFewRoundTrips(const TDocumentSave&) const
 {
     return false;
 }

@@ -27,7 +27,7 @@ struct TDocumentSave
     // the step's rows are added.
     bool extendsPosted = false;
 
-    // A document whose checks go to the server in one round trip (ChecksInOneRoundTrip) runs
+    // A document whose checks go to the server in one round trip (SavesInFewRoundTrips) runs
     // them through RunChecks: the store's lock of the items goes first, the draw of a new
     // document's numbers last (drawn holds its row), so that the locks are taken in the order
     // they always are. The reads' own results are returned. Run once; a later call runs the
@@ -104,9 +104,12 @@ public:
     // The stock-card procedure's second argument for this save (the steps to book); empty:
     // the procedure takes the number only.
     virtual QString StockSteps(const TDocumentSave& save) const;
-    // Whether LockAndCheck runs its reads through TDocumentSave::RunChecks (in one round trip
-    // with the store's item lock and number draw) in this save. The base does not.
-    virtual bool ChecksInOneRoundTrip(const TDocumentSave& save) const;
+    // Whether this save goes to the server in three round trips: PrepareSave's statement with
+    // the transaction's start, LockAndCheck's reads through TDocumentSave::RunChecks with the
+    // store's item lock and number draw, and the writes with the stock card and the commit.
+    // Such a document reads nothing in PrepareSave after the base's statement and has no
+    // AfterLines. The base does not.
+    virtual bool SavesInFewRoundTrips(const TDocumentSave& save) const;
     // Whether a line table's working rows are written on save (its stored rows are removed
     // either way when a stored document changes).
     virtual bool SavesLines(const TLineTableDef& lines) const;
@@ -131,10 +134,15 @@ protected:
     // The table expression the statement reads (its FROM), whose rows columns may aggregate in
     // the same pass; empty (the base) when every column is a subquery of its own.
     virtual QString PrepareFrom() const;
+    // The statement itself; empty when no level adds a column.
+    QString PrepareSQL() const;
 
 private:
     friend QString DocumentStore::Save(TDocument& document);
     const TDocumentDef& m_def;
     QString m_number;
     QVariantMap m_values;
+    // Set by the store around PrepareSave when it reads the base's statement itself, with the
+    // start of the transaction (SavesInFewRoundTrips).
+    bool m_prepareReadByStore = false;
 };

@@ -237,13 +237,31 @@ int RetryCount()
 QString Save(TDocument& document)
 {
     const TDocumentDef& def = document.Def();
-    document.PrepareSave();
     TDocumentSave save;
+    save.isNew = document.IsNew();
+    const bool fewRoundTrips = document.SavesInFewRoundTrips(save);
+    // Such a document's prepare statement is read as the transaction begins, in its round trip;
+    // its checks refuse there (rolled back) as they would have before it.
+    document.m_prepareReadByStore = fewRoundTrips;
+    try {
+        document.PrepareSave();
+    } catch (...) {
+        document.m_prepareReadByStore = false;
+        throw;
+    }
+    document.m_prepareReadByStore = false;
+    const QString prepare = fewRoundTrips ? document.PrepareSQL() : QString();
     // The items about to be saved are read as the transaction begins, in its round trip.
     const QString workingItems = WorkingItemsSQL(def);
-    const QStringList first = workingItems.isEmpty() ? QStringList() : QStringList{workingItems};
+    QStringList first;
+    if (!prepare.isEmpty())
+        first << prepare;
+    if (!workingItems.isEmpty())
+        first << workingItems;
     try {
-        RunInTransactionWithFinal(first, [&](const QList<QList<QVariantMap>>& firstResults) {
+        RunInTransactionWithFinal(first, [&](QList<QList<QVariantMap>> firstResults) {
+            if (!prepare.isEmpty())
+                document.CheckPrepared(firstResults.takeFirst().value(0));
             save = TDocumentSave();
             save.number = document.Number();
             save.isNew = document.IsNew();
@@ -261,8 +279,7 @@ QString Save(TDocument& document)
             // the items (stock on hand) stays as read until the save ends; a new document's
             // numbers are drawn after them.
             const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
-            const bool oneRoundTrip = document.ChecksInOneRoundTrip(save);
-            if (oneRoundTrip) {
+            if (fewRoundTrips) {
                 save.itemLockSQL = itemLock;
                 if (save.isNew)
                     save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
@@ -270,7 +287,7 @@ QString Save(TDocument& document)
                 RunQuery(itemLock);
             }
             document.LockAndCheck(save);
-            if (oneRoundTrip && !save.checksRun)
+            if (fewRoundTrips && !save.checksRun)
                 save.RunChecks(QStringList());
             QString displayNumber;
             if (save.isNew && !save.drawn.isEmpty()) {
@@ -315,10 +332,15 @@ QString Save(TDocument& document)
                     writes << lines.saveSQL(save.number);
             writes << document.AfterLinesSQL(save);
             writes.removeAll(QString());
-            RunBatch(writes);
-            document.AfterLines(save);
-            // The stock card is booked in the round trip of the COMMIT.
+            // The stock card is booked in the round trip of the COMMIT; a document that saves
+            // in few round trips sends its writes there too.
             QStringList last;
+            if (fewRoundTrips) {
+                last = writes;
+            } else {
+                RunBatch(writes);
+                document.AfterLines(save);
+            }
             if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
                 last << BookStockSQL(def, save.number, document.StockSteps(save))
                      << document.AfterStockSQL(save);

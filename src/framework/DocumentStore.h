@@ -40,6 +40,9 @@ namespace DocumentStore {
 //      document's AfterStockSQL, sent with
 //   10. the commit; then the document's Saved. A failure of AfterStockSQL is handed to the
 //      document's RefusedAfterStock.
+// A document that saves in few round trips (SavesInFewRoundTrips) has the statement of its
+// PrepareSave read as the transaction begins (its refusals then roll back an empty
+// transaction), 3 and 4 in one round trip, and 5 to 10 in the round trip of the commit.
 // Returns the number. Throws EKwError (refusal) or EDatabaseError; nothing is written then.
 QString Save(TDocument& document);
 

@@ -110,7 +110,7 @@ bool CheckAgainstOrder(const QList<QVariantMap>& items, const QString& noorder)
         const QString code = r.value("kodebarang").toString();
         const Decimal qty = Decimal::fromVariant(r.value("qtybase"));
         const Decimal ordered = Decimal::fromVariant(r.value("orderedbase"));
-        const Decimal issued = Decimal::fromVariant(r.value("issuedbase"));
+        const Decimal issued = Decimal::fromVariant(r.value("otherbase"));
         const bool inOrder = r.value("inorder").toInt() == 1;
         if (r.value("inlines").toInt() == 1) {
             if (!inOrder)
@@ -461,7 +461,7 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
     save.extra.insert("issuedInFull", CheckAgainstOrder(results.value(1), noorder));
 }
 
-bool TKeluarDocument::ChecksInOneRoundTrip(const TDocumentSave&) const
+bool TKeluarDocument::SavesInFewRoundTrips(const TDocumentSave&) const
 {
     return true;
 }

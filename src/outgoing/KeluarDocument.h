@@ -62,7 +62,7 @@ public:
     void New() override;
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
-    bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
+    bool SavesInFewRoundTrips(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     QStringList AfterStockSQL(const TDocumentSave& save) const override;

@@ -78,27 +78,13 @@ QString UpdateFlagsSQL(const QString& noorder)
 QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOut)
 {
     const QString order = QuotedSQL(noorder);
-    // Quantities are summed per item and unit first; the sums are exact decimals, so the
-    // factor applied to a sum gives what it gives applied line by line.
-    const QString factor = "(CASE WHEN g.idsatuan=b.idsatuan THEN 1 ELSE "
-                           "COALESCE(k.jumlahkonv*k.jumlahasli,1) END)";
-    return "SELECT g.kodebarang, SUM(g.qline*" + factor + ") qtybase, SUM(g.qorder*" + factor +
-           ") orderedbase, SUM(g.qissued*" + factor +
-           ") issuedbase, MAX(g.inlines) inlines, MAX(g.inorder) inorder, MAX(COALESCE(s.satuan,'')) satuan "
-           "FROM (SELECT u.kodebarang, u.idsatuan, SUM(u.qline) qline, SUM(u.qorder) qorder, SUM(u.qissued) "
-           "qissued, MAX(u.inlines) inlines, MAX(u.inorder) inorder FROM (SELECT l.kodebarang, l.idsatuan, "
-           "l.qty qline, 0 qorder, 0 qissued, 1 inlines, 0 inorder FROM " +
-           lines +
-           " l WHERE l.kodebarang<>'' UNION ALL SELECT oq.kodebarang, oq.idsatuan, 0, oq.qty, 0, 0, 1 FROM "
-           "orderkeluardetail oq WHERE oq.noorderkeluar=" +
-           order +
-           " UNION ALL SELECT iq.kodebarang, iq.idsatuan, 0, 0, iq.qty, 0, 0 FROM keluar ik JOIN "
-           "keluardetail "
-           "iq ON iq.nonota=ik.nonota WHERE ik.noorderkeluar=" +
-           order + (leftOut.isEmpty() ? QString() : " AND ik.nonota<>" + QuotedSQL(leftOut)) +
-           ") u GROUP BY u.kodebarang, u.idsatuan) g LEFT JOIN barang b ON b.kodebarang=g.kodebarang LEFT "
-           "JOIN barang_satuan k ON k.kodebarang=g.kodebarang AND k.idsatuan_konv=g.idsatuan LEFT JOIN "
-           "satuan s ON s.idsatuan=b.idsatuan GROUP BY g.kodebarang ORDER BY g.kodebarang";
+    return ItemUnits::LinesBesideOrderSQL(
+        "SELECT kodebarang, idsatuan, qty, nourut FROM " + lines + " WHERE kodebarang<>''",
+        "SELECT kodebarang, idsatuan, qty FROM orderkeluardetail WHERE noorderkeluar=" + order,
+        "SELECT iq.kodebarang, iq.idsatuan, iq.qty FROM keluar ik JOIN keluardetail iq ON "
+        "iq.nonota=ik.nonota "
+        "WHERE ik.noorderkeluar=" +
+            order + (leftOut.isEmpty() ? QString() : " AND ik.nonota<>" + QuotedSQL(leftOut)));
 }
 
 QString SetFlagsSQL(const QString& noorder, bool full)

@@ -42,11 +42,9 @@ void UpdateFlags(const QString& noorder);
 // The statement of UpdateFlags.
 QString UpdateFlagsSQL(const QString& noorder);
 
-// SQL: per item of the lines of `lines` (working rows with an item) or of the order, in base
-// units: kodebarang, qtybase (the lines together), orderedbase (the order's lines), issuedbase
-// (what the order's other goods out took; `leftOut` is left out), inlines and inorder (1 or 0)
-// and satuan (the base unit's name), in code order. One pass over the three sets of lines,
-// each line's unit turned into the base unit once per item and unit.
+// SQL: the lines of the working table `lines` (rows with an item) beside the order and what
+// its other goods out took (`leftOut` left out), per item in base units:
+// ItemUnits::LinesBesideOrderSQL, otherbase being what the other goods out issued.
 QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOut);
 
 // The statement that sets the flags of an order that goods out are saved against, when it is

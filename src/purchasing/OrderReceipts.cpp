@@ -1,6 +1,7 @@
 #include "purchasing/OrderReceipts.h"
 
 #include "db/KwDBModule.h"
+#include "trade/ItemUnits.h"
 #include "util/KwFunctions.h"
 
 namespace OrderReceipts {
@@ -38,6 +39,25 @@ QString ReceivedPerItemSQL(const QString& noorder, const QString& leftOutReceipt
            noorder +
            (leftOutReceipt.isEmpty() ? QString() : " AND rt.nofaktur<>" + QuotedSQL(leftOutReceipt)) +
            " GROUP BY rd.kodebarang)";
+}
+
+QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOutReceipt)
+{
+    const QString order = QuotedSQL(noorder);
+    return ItemUnits::LinesBesideOrderSQL(
+        // A line without a quantity is one of 0, refused as such.
+        "SELECT kodebarang, idsatuan, COALESCE(qty,0) qty, nourut FROM " + lines + " WHERE kodebarang<>''",
+        "SELECT kodebarang, idsatuan, qty FROM orderbelidetail WHERE noorder=" + order,
+        "SELECT rd.kodebarang, rd.idsatuan, rd.qty FROM terima rt JOIN terimadetail rd ON "
+        "rd.nofaktur=rt.nofaktur WHERE rt.noorder=" +
+            order +
+            (leftOutReceipt.isEmpty() ? QString() : " AND rt.nofaktur<>" + QuotedSQL(leftOutReceipt)));
+}
+
+QString SetFlagsSQL(const QString& noorder, bool full)
+{
+    return QString("UPDATE orderbeli SET diterimasebagian=1, diterimapenuh=") + (full ? "1" : "0") +
+           " WHERE noorder=" + QuotedSQL(noorder);
 }
 
 QString UpdateFlagsSQL(const QString& noorder)

@@ -26,6 +26,15 @@ QString ReceivedPerItemSQL(const QString& noorder, const QString& leftOutReceipt
 // the order line's own unit (rounded to four places), the given receipt left out.
 QString OutstandingSQL(const QString& leftOutReceipt = QString(), const QString& line = QStringLiteral("od"));
 
+// SQL: the lines of the working table `lines` (rows with an item) beside the order and what
+// its other receipts took (`leftOutReceipt` left out), per item in base units:
+// ItemUnits::LinesBesideOrderSQL, otherbase being what the other receipts received.
+QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOutReceipt);
+
+// The statement that sets the flags of an order a receipt is saved against, when it is known
+// whether every line of the order is then received in full (UpdateFlags' outcome).
+QString SetFlagsSQL(const QString& noorder, bool full);
+
 // Sets the order's flags from its receipts, in the caller's transaction:
 // diterimasebagian = 1 while any receipt of the order exists; diterimapenuh = 1 when, in
 // addition, every line's received quantity in base units reaches its ordered quantity.

@@ -13,6 +13,8 @@
 #include "trade/ItemUnits.h"
 #include "util/KwFunctions.h"
 
+#include <algorithm>
+
 const char* const TTerimaDocument::MsgQtyOrder = "qty tidak boleh kurang dari 1 atau lebih dari order";
 
 namespace {
@@ -327,22 +329,13 @@ void TTerimaDocument::CheckPrepared(const QVariantMap& row)
 
 QStringList TTerimaDocument::orderCheckSQL(const QString& noorder, const QString& receipt) const
 {
-    const QString quoted = QuotedSQL(noorder);
-    return {"SELECT noorder, idsupplier, posting, diterimapenuh FROM orderbeli WHERE noorder=" + quoted +
-                " FOR UPDATE",
-            "SELECT w.kodebarang, w.qty, w.idsatuan, od.kodebarang inorder, od.idsatuan unitorder, "
-            "COALESCE(s.satuan,'') satuanorder, " +
-                OrderReceipts::BaseQtySQL("w.qty", "w.idsatuan", "w.kodebarang") + " qtybase, " +
-                OrderReceipts::BaseQtySQL("od.qty", "od.idsatuan", "od.kodebarang") +
-                "-COALESCE(r.qtybase,0) openbase FROM " + Working +
-                " w LEFT JOIN orderbelidetail od ON od.noorder=" + quoted +
-                " AND od.kodebarang=w.kodebarang LEFT JOIN satuan s ON s.idsatuan=od.idsatuan LEFT JOIN " +
-                OrderReceipts::ReceivedPerItemSQL(quoted, receipt) +
-                " r ON r.kodebarang=w.kodebarang WHERE w.kodebarang<>''"};
+    return {"SELECT noorder, idsupplier, posting, diterimapenuh FROM orderbeli WHERE noorder=" +
+                QuotedSQL(noorder) + " FOR UPDATE",
+            OrderReceipts::LinesAgainstOrderSQL(Working, noorder, receipt)};
 }
 
-void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMap& order,
-                                        const QList<QVariantMap>& lines, bool newReceipt) const
+bool TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMap& order,
+                                        QList<QVariantMap> items, bool newReceipt) const
 {
     if (order.isEmpty())
         throw EKwError("Order " + noorder + " tidak ditemukan");
@@ -354,19 +347,32 @@ void TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMa
         if (order.value("idsupplier").toString() != Value("idsupplier").toString())
             throw EKwError("Order " + noorder + " bukan order dari supplier ini");
     }
-    // Every line is a line of the order, in its unit, and takes no more than is open.
-    for (const QVariantMap& line : lines) {
-        const QString code = line.value("kodebarang").toString();
-        if (line.value("inorder").isNull())
-            throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
-        if (line.value("idsatuan").toString() != line.value("unitorder").toString())
-            throw EKwError("Satuan barang " + code + " harus " + line.value("satuanorder").toString() +
-                           " seperti pada order");
-        const Decimal qty = Decimal::fromVariant(line.value("qty"));
-        if (qty <= Decimal() ||
-            Decimal::fromVariant(line.value("qtybase")) > Decimal::fromVariant(line.value("openbase")))
-            throw EKwError(QString(MsgQtyOrder) + " (" + code + ")");
+    // Every line is a line of the order, in its unit, and takes no more than is open; the
+    // items are checked in the order of their first lines.
+    std::stable_sort(items.begin(), items.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return a.value("firstline").toLongLong() < b.value("firstline").toLongLong();
+    });
+    bool full = true;
+    for (const QVariantMap& item : items) {
+        const QString code = item.value("kodebarang").toString();
+        const Decimal ordered = Decimal::fromVariant(item.value("orderedbase"));
+        const Decimal other = Decimal::fromVariant(item.value("otherbase"));
+        const Decimal qty = Decimal::fromVariant(item.value("qtybase"));
+        const bool inOrder = item.value("inorder").toInt() == 1;
+        if (item.value("inlines").toInt() == 1) {
+            if (!inOrder)
+                throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
+            if (item.value("inorderunit").toInt() != 1)
+                throw EKwError("Satuan barang " + code + " harus " + item.value("satuanorder").toString() +
+                               " seperti pada order");
+            if (Decimal::fromVariant(item.value("minqty")) <= Decimal() ||
+                Decimal::fromVariant(item.value("maxlinebase")) > ordered - other)
+                throw EKwError(QString(MsgQtyOrder) + " (" + code + ")");
+        }
+        if (inOrder && ordered > other + qty)
+            full = false;
     }
+    return full;
 }
 
 void TTerimaDocument::writeAutomaticOrder(TDocumentSave& save) const
@@ -418,7 +424,8 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
     reads << PurchaseDebt::LockSupplierSQL(Value("idsupplier"));
     const QList<QList<QVariantMap>> results = save.RunChecks(reads);
     if (againstOrder)
-        checkAgainstOrder(noorder, results.value(0).value(0), results.value(1), save.isNew);
+        save.extra.insert("receivedInFull", checkAgainstOrder(noorder, results.value(0).value(0),
+                                                              results.value(1), save.isNew));
     PurchaseDebt::CheckCreditLimit(results.value(reads.size() - 1).value(0), Value("idsupplier"),
                                    Value("idtermin"), Totals().total,
                                    noorder.isEmpty() ? QStringList() : QStringList{noorder});
@@ -428,7 +435,7 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
         save.extra.insert("noorder", noorder);
 }
 
-bool TTerimaDocument::ChecksInOneRoundTrip(const TDocumentSave& save) const
+bool TTerimaDocument::SavesInFewRoundTrips(const TDocumentSave& save) const
 {
     // A new free receipt draws its automatic order's numbers after its checks, before its own.
     return m_orderMode || !save.isNew;
@@ -446,7 +453,13 @@ QStringList TTerimaDocument::AfterLinesSQL(const TDocumentSave& save) const
     const QString noorder = save.extra.value("noorder").toString();
     if (noorder.isEmpty())
         return QStringList();
-    return QStringList{OrderReceipts::UpdateFlagsSQL(noorder)} + PurchaseDebt::UpdatePaidMarksSQL({noorder});
+    // Against an order, its row stays locked from the check on: its flags follow from what the
+    // check read. The automatic order of a free receipt is recomputed from its receipt.
+    const QString flags =
+        save.extra.contains("receivedInFull")
+            ? OrderReceipts::SetFlagsSQL(noorder, save.extra.value("receivedInFull").toBool())
+            : OrderReceipts::UpdateFlagsSQL(noorder);
+    return QStringList{flags} + PurchaseDebt::UpdatePaidMarksSQL({noorder});
 }
 
 void TTerimaDocument::CompleteFromFile(const QJsonObject& file)

@@ -51,7 +51,7 @@ public:
     void Load(const QString& number) override;
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
-    bool ChecksInOneRoundTrip(const TDocumentSave& save) const override;
+    bool SavesInFewRoundTrips(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     void CompleteFromFile(const QJsonObject& file) override;
@@ -65,10 +65,11 @@ protected:
     void CheckPrepared(const QVariantMap& row) override;
 
 private:
-    // The order's row locked (FOR UPDATE) and the working lines beside the order's open
-    // quantities (the receipt being changed left out), then the checks on what they read.
+    // The order's row locked (FOR UPDATE) and the working lines beside the order and its other
+    // receipts (the receipt being changed left out), then the checks on what they read, which
+    // return whether every line of the order is then received in full.
     QStringList orderCheckSQL(const QString& noorder, const QString& receipt) const;
-    void checkAgainstOrder(const QString& noorder, const QVariantMap& order, const QList<QVariantMap>& lines,
+    bool checkAgainstOrder(const QString& noorder, const QVariantMap& order, QList<QVariantMap> items,
                            bool newReceipt) const;
     void writeAutomaticOrder(TDocumentSave& save) const;
 

@@ -20,6 +20,17 @@ QString BaseQtySQL(const QString& qty, const QString& unit, const QString& item)
 // conversion for (such a line would be booked on the stock card unconverted).
 QString WithoutConversionSQL(const QString& unit, const QString& item);
 
+// SQL: the lines of a document beside its order and the order's other documents of the same
+// kind, per item, read in one pass over the three and turned into base units once per item
+// and unit. Each argument is a query of (kodebarang, idsatuan, qty); the lines' also gives
+// nourut. One row per item of any of them, in code order:
+//   kodebarang; qtybase, orderedbase, otherbase: the lines, the order and the other documents
+//   together in base units; inlines, inorder: 1 or 0; minqty: the smallest line quantity in
+//   its own unit; maxlinebase: the largest line in base units; inorderunit: 1 when every line
+//   is in a unit the order has the item in (NULL without lines); firstline: the smallest
+//   nourut of the lines; satuan: the name of the base unit; satuanorder: of the order's unit.
+QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QString& others);
+
 // SQL: WithoutConversionSQL of the lines of WorkingLinesWithItemsSQL (aliases w, b and bk).
 QString JoinedWithoutConversionSQL();
 

@@ -70,6 +70,8 @@ private slots:
     void lineWithoutConversionRowIsBooked();
     void keluar_data();
     void keluar();
+    void stockCheckOfGoodsOut_data();
+    void stockCheckOfGoodsOut();
     void returKeluarIntoNewWarehouse();
     void returKeluarOfAnItemOnTwoLines();
     void returTerima();
@@ -323,6 +325,50 @@ void TestStockCard::keluar()
 
     QCOMPARE(Card("BK0000001"), QStringList{row});
     QCOMPARE(Pairs(), QStringList{"A@1"});
+}
+
+// After the goods-out procedure, the check refuses an item and warehouse whose rows together
+// take more than the balance before the document, in base units; a service item ("Jasa") is
+// never short. A holds 10 pieces in warehouse 1, C is a service without stock.
+void TestStockCard::stockCheckOfGoodsOut_data()
+{
+    QTest::addColumn<QString>("lines"); // qty:unit:item, ...
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("all 10") << "10:1:A" << false;
+    QTest::newRow("11 of 10") << "11:1:A" << true;
+    QTest::newRow("6 and 5 on two lines") << "6:1:A,5:1:A" << true;
+    QTest::newRow("a box of 12") << "1:2:A" << true;
+    QTest::newRow("a service without stock") << "5:1:C" << false;
+    QTest::newRow("a service beside 11 of 10") << "5:1:C,11:1:A" << true;
+}
+
+void TestStockCard::stockCheckOfGoodsOut()
+{
+    QFETCH(QString, lines);
+    QFETCH(bool, refused);
+    OpeningStock("A", 1, 10);
+    testdb::Exec("UPDATE barang SET grup = 'Jasa' WHERE kodebarang = 'C'");
+    testdb::Exec("INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) VALUES ('BK0000001', "
+                 "'2026-02-04', 1, 1, 0)");
+    int nourut = 0;
+    for (const QString& line : lines.split(',')) {
+        const QStringList l = line.split(':');
+        testdb::Exec(
+            QString("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) "
+                    "VALUES ('BK0000001', %1, '%2', %3, %4, 0)")
+                .arg(++nourut)
+                .arg(l[2], l[0], l[1]));
+    }
+    Call("sp_kartu_stok_keluar", {"'BK0000001'"});
+    QString error;
+    try {
+        Call("sp_kartu_stok_cek_keluar", {});
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    testdb::Exec("UPDATE barang SET grup = 'Stok' WHERE kodebarang = 'C'");
+    QCOMPARE(error.contains("stok tidak cukup"), refused);
+    QCOMPARE(error.isEmpty(), !refused);
 }
 
 void TestStockCard::returKeluarIntoNewWarehouse()

@@ -9,6 +9,7 @@
 #include "framework/DocumentFile.h"
 #include "framework/DocumentStore.h"
 #include "purchasing/OrderBeliDocument.h"
+#include "purchasing/OrderReceipts.h"
 #include "purchasing/TerimaDocument.h"
 #include "util/KwFunctions.h"
 
@@ -198,6 +199,9 @@ private slots:
         for (QString lines : receipts)
             error = Error([&] { receive(noorder, lines.replace("BOX", QString::number(m_box))); });
         QVERIFY2(refusal.isEmpty() ? error.isEmpty() : error.startsWith(refusal), qPrintable(error));
+        QCOMPARE(Flags(noorder), flags);
+        // The flags a save sets are the ones the recompute from the stored receipts gives.
+        OrderReceipts::UpdateFlags(noorder);
         QCOMPARE(Flags(noorder), flags);
     }
 

@@ -159,10 +159,12 @@ BEGIN
      'stok tidak cukup') when the rows of an item outside "Jasa" take more from a warehouse than
      its balance before the document, read under the item's lock. The rows stay in
      tmp_kartu_stok_baris for the message; the caller rolls back. */
-  IF EXISTS (SELECT 1 FROM tmp_kartu_stok_baris t LEFT JOIN barang b ON b.kodebarang = t.kodebarang
-              WHERE t.tulis = 1 AND COALESCE(b.grup, '') <> 'Jasa'
-              GROUP BY t.kodebarang, t.idgudang
-             HAVING SUM(t.qty) > MAX(COALESCE(t.saldo_awal, 0))) THEN
+  /* The item's group is read only for the pairs that are short. */
+  IF EXISTS (SELECT 1 FROM (SELECT t.kodebarang FROM tmp_kartu_stok_baris t WHERE t.tulis = 1
+                             GROUP BY t.kodebarang, t.idgudang
+                            HAVING SUM(t.qty) > MAX(COALESCE(t.saldo_awal, 0))) s
+              WHERE NOT EXISTS (SELECT 1 FROM barang b WHERE b.kodebarang = s.kodebarang AND b.grup = 'Jasa'))
+  THEN
     SIGNAL SQLSTATE '45000' SET MYSQL_ERRNO = 1644, MESSAGE_TEXT = 'stok tidak cukup';
   END IF;
 END$$
