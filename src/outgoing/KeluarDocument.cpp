@@ -100,6 +100,13 @@ void CheckStock(const QList<ItemTotal>& totals)
                            OutgoingLines::ShownQty(t.stock) + " " + t.satuan + ")");
 }
 
+QString BaseUnitName(const QString& item)
+{
+    return KwDB->GetString("SELECT COALESCE(s.satuan,'') FROM barang b LEFT JOIN satuan s ON "
+                           "s.idsatuan=b.idsatuan WHERE b.kodebarang=" +
+                           QuotedSQL(item));
+}
+
 // Refuses the first item of the lines (rows of LinesAgainstOrderSQL) that is not on the order
 // or takes more than is open on it. Returns whether every item of the order is then issued in
 // full: the order's flags as the recompute from the stored goods out gives them.
@@ -117,8 +124,7 @@ bool CheckAgainstOrder(const QList<QVariantMap>& items, const QString& noorder)
                 throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
             if (qty > ordered - issued)
                 throw EKwError("Qty barang " + code + " melebihi order (sisa " +
-                               OutgoingLines::ShownQty(ordered - issued) + " " +
-                               r.value("satuan").toString() + ")");
+                               OutgoingLines::ShownQty(ordered - issued) + " " + BaseUnitName(code) + ")");
         }
         if (inOrder && ordered > issued + qty)
             full = false;
