@@ -132,6 +132,20 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromRowSet(const TKwRowSet& rows
     return table;
 }
 
+std::shared_ptr<TKwReportTable> TKwReportTable::fromRowSet(TKwRowSet&& rows)
+{
+    QStringList names;
+    QVector<ColumnKind> kinds;
+    for (const TKwColumnInfo& column : rows.columns) {
+        names << column.name;
+        kinds << kindOfField(column.type);
+    }
+    auto table = std::make_shared<TKwReportTable>(names, kinds);
+    table->m_whole = std::move(rows.cells);
+    table->m_wholeRows = rows.rows;
+    return table;
+}
+
 std::shared_ptr<TKwReportTable> TKwReportTable::fromModel(const QAbstractItemModel& model)
 {
     QStringList names;
@@ -175,7 +189,7 @@ TKwReportTable::picked(const QStringList& names, const QVector<ColumnKind>& kind
 
 void TKwReportTable::takeRow(Row values)
 {
-    Q_ASSERT(m_parts.isEmpty());
+    Q_ASSERT(m_parts.isEmpty() && m_wholeRows < 0);
     if (values.size() < m_names.size())
         values.resize(m_names.size());
     m_rows.append(std::move(values));
@@ -194,6 +208,8 @@ QVariant TKwReportTable::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_names.size())
         return {};
+    if (m_wholeRows >= 0)
+        return m_whole[size_t(row) * size_t(m_names.size()) + size_t(column)];
     if (m_parts.isEmpty())
         return m_rows.at(row).at(column);
     const QPair<int, int>& from = m_columns.at(column);

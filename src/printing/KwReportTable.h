@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 class QAbstractItemModel;
@@ -40,8 +41,11 @@ public:
     // Copies the rows a window's dataset shows (its filter and sort applied), without
     // moving its current row.
     static std::shared_ptr<TKwReportTable> fromDataset(const TKwDataset& dataset);
-    // Takes the rows of a query read whole (as a dataset would hold them).
+    // Takes the rows of a query read whole (as a dataset would hold them): copied, or kept
+    // as they are (no row by row copy) when the row set is handed over. A table taken whole
+    // takes no further rows.
     static std::shared_ptr<TKwReportTable> fromRowSet(const TKwRowSet& rows);
+    static std::shared_ptr<TKwReportTable> fromRowSet(TKwRowSet&& rows);
     // A table whose values stay in other tables (nothing is copied): row r takes from each part
     // p its row picks[r * parts + p] (-1 for none: that part's columns are null there), and
     // column c is column columns[c].second of part columns[c].first. It takes no further rows.
@@ -57,7 +61,12 @@ public:
     void reserveRows(int count) { m_rows.reserve(count); }
 
     int columnCount() const { return m_names.size(); }
-    int rowCount() const { return m_parts.isEmpty() ? m_rows.size() : m_picks.size() / m_parts.size(); }
+    int rowCount() const
+    {
+        return !m_parts.isEmpty() ? m_picks.size() / m_parts.size()
+               : m_wholeRows >= 0 ? m_wholeRows
+                                  : m_rows.size();
+    }
     const QStringList& names() const { return m_names; }
     ColumnKind kind(int column) const { return m_kinds.value(column, ckText); }
     // Index of a column, compared without regard to case; -1 when there is none.
@@ -71,6 +80,9 @@ private:
     QHash<QString, int> m_index; // lower-case name -> first column of that name
     QVector<ColumnKind> m_kinds;
     QVector<Row> m_rows;
+    // the values of a row set taken whole, row after row (m_wholeRows rows; -1 when not)
+    std::vector<QVariant> m_whole;
+    int m_wholeRows = -1;
     // a picked table's parts, where each column comes from, and each row's row of every part
     QVector<std::shared_ptr<const TKwReportTable>> m_parts;
     QVector<QPair<int, int>> m_columns;

@@ -3,12 +3,15 @@
 #include "db/KwDBModule.h"
 #include "db/KwDatasetRows.h"
 #include "db/KwSideRead.h"
+#include "stock/StockSlots.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
 #include <QHash>
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace StockPerDate {
 
@@ -97,7 +100,8 @@ QString cardSumSQL(const QDate& date, const TStockReportFilter& f)
 // The warehouses each item is kept in: kunci (the item code's key), idgudang.
 QString pairSQL(const TStockReportFilter& f)
 {
-    return QStringLiteral("select %1 as kunci, idgudang from barang_stok where 1=1%2")
+    return QStringLiteral(
+               "select %1 as kunci, idgudang from barang_stok where 1=1%2 order by kodebarang, idgudang")
         .arg(keyOf(QStringLiteral("kodebarang")),
              StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang));
 }
@@ -123,108 +127,6 @@ QString joinedCardSQL(const QDate& date, const TStockReportFilter& f)
            StockReport::FilterSQL(QStringLiteral("bs.idgudang"), f.idgudang);
 }
 
-// An exact decimal as the server writes it ("-12.5000"): its digits as one whole number and
-// the number of them after the point.
-struct TDecimalText
-{
-    __int128 units = 0;
-    int scale = 0;
-};
-
-// False for a text that is no decimal or has too many digits to multiply exactly.
-bool parseDecimal(const QString& text, TDecimalText& out)
-{
-    out = {};
-    bool negative = false, point = false;
-    int digits = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (i == 0 && (ch == QLatin1Char('-') || ch == QLatin1Char('+')))
-            negative = ch == QLatin1Char('-');
-        else if (ch == QLatin1Char('.') && !point)
-            point = true;
-        else if (ch.isDigit() && ch.unicode() < 128 && ++digits <= 18) {
-            out.units = out.units * 10 + (ch.unicode() - '0');
-            out.scale += point ? 1 : 0;
-        } else
-            return false;
-    }
-    if (negative)
-        out.units = -out.units;
-    return digits > 0 && digits <= 18;
-}
-
-// The product of two decimals with the places of both, as the server writes it ("0.0000",
-// never a negative zero).
-QString decimalText(__int128 units, int scale)
-{
-    const bool negative = units < 0;
-    unsigned __int128 rest = negative ? -(unsigned __int128)(units) : (unsigned __int128)(units);
-    QString digits;
-    while (rest > 0 || digits.size() <= scale) {
-        digits.prepend(QChar('0' + int(rest % 10)));
-        rest /= 10;
-    }
-    if (scale > 0)
-        digits.insert(digits.size() - scale, QLatin1Char('.'));
-    return negative ? QLatin1Char('-') + digits : digits;
-}
-
-// The places of the card's quantities (DECIMAL(19,4)), those of a stock with no card row.
-const int CardScale = 4;
-
-// The report's card rows (kodebarang, idgudang, total_stok, nilaistok) from the card's sums and
-// the items' warehouses, matched by the item code's key as the server would join them: every
-// chosen item in each of its warehouses (0 where the card has nothing), an item kept nowhere
-// once without a warehouse (unless a warehouse is chosen). Null when a figure is too large to
-// be multiplied here: the server joins that report.
-TKwReportTablePtr matched(const TKwReportTable& sums, const TKwReportTable& items,
-                          const TKwReportTable& pairs, bool warehouseChosen)
-{
-    const int iKey = items.columnCount() - 2, iCost = items.columnCount() - 1;
-    QHash<QByteArray, int> itemByKey;
-    itemByKey.reserve(items.rowCount());
-    for (int r = 0; r < items.rowCount(); ++r)
-        itemByKey.insert(items.value(r, iKey).toByteArray(), r);
-    QHash<QPair<QByteArray, int>, int> sumByPair;
-    sumByPair.reserve(sums.rowCount());
-    for (int r = 0; r < sums.rowCount(); ++r)
-        sumByPair.insert(qMakePair(sums.value(r, 0).toByteArray(), sums.value(r, 1).toInt()), r);
-
-    auto card = std::make_shared<TKwReportTable>(
-        QStringList{QStringLiteral("kodebarang"), QStringLiteral("idgudang"), QStringLiteral("total_stok"),
-                    QStringLiteral("nilaistok")},
-        QVector<TKwReportTable::ColumnKind>{items.kind(0), pairs.kind(1), TKwReportTable::ckNumber,
-                                            TKwReportTable::ckNumber});
-    card->reserveRows(pairs.rowCount() + items.rowCount());
-    QVector<bool> kept(items.rowCount(), false);
-    const QString noStock = decimalText(0, CardScale);
-    auto add = [&](int item, const QVariant& warehouse, const QString& stock) {
-        TDecimalText quantity, cost;
-        if (!parseDecimal(stock, quantity) || !parseDecimal(items.value(item, iCost).toString(), cost))
-            return false;
-        card->takeRow({items.value(item, 0), warehouse, stock,
-                       decimalText(quantity.units * cost.units, quantity.scale + cost.scale)});
-        return true;
-    };
-    for (int r = 0; r < pairs.rowCount(); ++r) {
-        const QByteArray key = pairs.value(r, 0).toByteArray();
-        const auto item = itemByKey.constFind(key);
-        if (item == itemByKey.constEnd())
-            continue; // an item the report does not list
-        kept[*item] = true;
-        const QVariant warehouse = pairs.value(r, 1);
-        const auto sum = sumByPair.constFind(qMakePair(key, warehouse.toInt()));
-        if (!add(*item, warehouse, sum == sumByPair.constEnd() ? noStock : sums.value(*sum, 2).toString()))
-            return nullptr;
-    }
-    if (!warehouseChosen)
-        for (int item = 0; item < items.rowCount(); ++item)
-            if (!kept[item] && !add(item, QVariant(QVariant::Int), noStock))
-                return nullptr;
-    return card;
-}
-
 // The report's rows from its card rows, its items and the warehouses.
 TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTablePtr& items,
                                const TKwReportTablePtr& warehouses)
@@ -247,13 +149,13 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     QVector<TPlace> places;
     places.reserve(card->rowCount());
     for (int r = 0; r < card->rowCount(); ++r) {
-        const auto item = itemRow.constFind(card->value(r, cCode).toString());
-        if (item == itemRow.constEnd())
+        const int item = itemRow.value(card->value(r, cCode).toString(), -1);
+        if (item < 0)
             continue; // changed since the card was summed
         const QVariant id = card->value(r, cWarehouse);
         const int warehouse = id.isNull() ? -1 : warehouseRow.value(id.toInt(), -1);
         const int name = warehouse < 0 ? 0 : warehouses->value(warehouse, 2).toInt();
-        places.append({name, *item, id.isNull() ? -1 : id.toInt(), r, warehouse});
+        places.append({name, item, id.isNull() ? -1 : id.toInt(), r, warehouse});
     }
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return std::tie(a.name, a.item, a.id) < std::tie(b.name, b.item, b.id);
@@ -291,16 +193,21 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
     return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
 }
 
-// The report's rows from the card's sums, listing every item.
-TKwReportTablePtr completeEvery(const TKwReportTablePtr& sums, const TKwReportTablePtr& items,
-                                const TKwReportTablePtr& pairs, const TKwReportTablePtr& warehouses,
+// The report's rows from the card's sums, listing every item; the slots are laid out before.
+TKwReportTablePtr completeEvery(const TStockSlots& laidOut, const TKwReportTable& sums,
+                                const TKwReportTablePtr& items, const TKwReportTablePtr& warehouses,
                                 const QDate& date, const TStockReportFilter& filter)
 {
-    const bool warehouseChosen = !StockReport::FilterSQL({}, filter.idgudang).isEmpty();
-    TKwReportTablePtr card = matched(*sums, *items, *pairs, warehouseChosen);
-    if (!card)
-        card = Read(joinedCardSQL(date, filter));
-    return completeWith(card, items, warehouses);
+    if (TKwReportTablePtr rows = laidOut.Fill(sums))
+        return rows;
+    return completeWith(Read(joinedCardSQL(date, filter)), items, warehouses);
+}
+
+TStockSlots slotsOf(const TKwReportTablePtr& items, const TKwReportTablePtr& pairs,
+                    const TKwReportTablePtr& warehouses, const TStockReportFilter& filter)
+{
+    return TStockSlots(items, items->columnCount() - ItemExtras, pairs, warehouses,
+                       !StockReport::FilterSQL({}, filter.idgudang).isEmpty());
 }
 
 } // namespace
@@ -327,19 +234,21 @@ TKwReportTablePtr Complete(const TKwReportTablePtr& read, const QDate& date, con
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
     if (!everyItem(filter))
         return completeWith(read, items, warehouses);
-    return completeEvery(read, items, Read(pairSQL(filter)), warehouses, date, filter);
+    const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
+    return completeEvery(laidOut, *read, items, warehouses, date, filter);
 }
 
 TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
 {
     if (!everyItem(filter))
         return Complete(Read(CardSQL(date, filter)), date, filter);
-    // the card is summed beside the reading of the items, their warehouses and the names
+    // the card is summed beside the reading of the items, their warehouses and the names, and
+    // the report's rows are laid out meanwhile
     TKwSideRead sums(cardSumSQL(date, filter));
     const TKwReportTablePtr items = Read(itemSQL(date, filter));
-    const TKwReportTablePtr pairs = Read(pairSQL(filter));
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
-    return completeEvery(TKwReportTable::fromRowSet(sums.rows()), items, pairs, warehouses, date, filter);
+    const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
+    return completeEvery(laidOut, *TKwReportTable::fromRowSet(sums.rows()), items, warehouses, date, filter);
 }
 
 } // namespace StockPerDate

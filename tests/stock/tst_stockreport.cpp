@@ -214,6 +214,8 @@ private slots:
                               << "B001";
         QTest::newRow("category") << QDate(2026, 12, 31) << "b.idkategori"
                                   << "2";
+        QTest::newRow("a stock too large to multiply here") << QDate(2026, 12, 31) << "huge"
+                                                            << "";
     }
     void stockPerDateAsOneStatement()
     {
@@ -235,6 +237,13 @@ private slots:
               "('B010',3,1,'X4','2026-02-02',8,0,2),('b010',1,1,'X5','2026-02-03',7,0,2),"
               "('B010 ',4,2,'X6','2026-02-04',1,0,2),('B012',4,1,'X7','2026-02-05',-2,0,2)"})
             ExecSQL(sql);
+        if (filter == "huge") {
+            ExecSQL(
+                "insert into kartu_stok (kodebarang,idgudang,nourut,kodetransaksi,tanggal,stok_in,stok_out,"
+                "jenistransaksi) values ('B010',6,1,'X8','2026-02-06',123456789012345.6789,0,2)");
+            ExecSQL("update barang set hargapokok=99999999999 where kodebarang='B010'");
+            filter.clear();
+        }
         TStockReportFilter f;
         if (filter == "bs.idgudang")
             f.idgudang = value;
