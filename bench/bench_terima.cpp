@@ -32,7 +32,7 @@ namespace {
 const int Items = 10000;
 const int Warehouses = 5;
 const int Lines = 100;
-const int Repeats = 7;
+const int Repeats = 15; // the median of many: one save is a few milliseconds on a shared machine
 const int Workers = 2;
 const int ReceiptsPerWorker = 50;
 const int SharedItems = 10;

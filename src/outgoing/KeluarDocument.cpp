@@ -100,6 +100,13 @@ void CheckStock(const QList<ItemTotal>& totals)
                            OutgoingLines::ShownQty(t.stock) + " " + t.satuan + ")");
 }
 
+QString BaseUnitName(const QString& item)
+{
+    return KwDB->GetString("SELECT COALESCE(s.satuan,'') FROM barang b LEFT JOIN satuan s ON "
+                           "s.idsatuan=b.idsatuan WHERE b.kodebarang=" +
+                           QuotedSQL(item));
+}
+
 // Refuses the first item of the lines (rows of LinesAgainstOrderSQL) that is not on the order
 // or takes more than is open on it. Returns whether every item of the order is then issued in
 // full: the order's flags as the recompute from the stored goods out gives them.
@@ -117,8 +124,7 @@ bool CheckAgainstOrder(const QList<QVariantMap>& items, const QString& noorder)
                 throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
             if (qty > ordered - issued)
                 throw EKwError("Qty barang " + code + " melebihi order (sisa " +
-                               OutgoingLines::ShownQty(ordered - issued) + " " +
-                               r.value("satuan").toString() + ")");
+                               OutgoingLines::ShownQty(ordered - issued) + " " + BaseUnitName(code) + ")");
         }
         if (inOrder && ordered > issued + qty)
             full = false;
@@ -434,8 +440,46 @@ void TKeluarDocument::PrepareSave()
 
 void TKeluarDocument::AddPrepareColumns(QStringList& columns) const
 {
+    // Against an order, the lines are checked with the order's lines, in one pass over both
+    // (LockAndCheck); PrepareSave then reads nothing.
+    if (!InputCheckedWithOrder())
+        AllPrepareColumns(columns);
+}
+
+void TKeluarDocument::AllPrepareColumns(QStringList& columns) const
+{
     TTradeDocument::AddPrepareColumns(columns);
     columns << OutgoingLines::CheckInputColumns();
+}
+
+bool TKeluarDocument::InputCheckedWithOrder() const
+{
+    return !OrderNumber().isEmpty();
+}
+
+QVariantMap TKeluarDocument::InputRow(QVariantMap summary, const QList<QVariantMap>& items)
+{
+    // The first line (in line order) of each fault: the smallest of its items' first such lines.
+    QMap<QString, QPair<qlonglong, QString>> firsts;
+    auto note = [&firsts](const char* fault, const QVariant& line, const QString& item) {
+        auto found = firsts.find(fault);
+        if (found == firsts.end() || line.toLongLong() < found->first)
+            firsts.insert(fault, {line.toLongLong(), item});
+    };
+    for (const QVariantMap& item : items) {
+        if (item.value("inlines").toInt() != 1)
+            continue;
+        const QString code = item.value("kodebarang").toString();
+        if (item.value("noitem").toInt() == 1)
+            note("unknown", item.value("firstline"), code);
+        if (!item.value("firstnegative").isNull())
+            note("negative", item.value("firstnegative"), code);
+        if (!item.value("firstnoconversion").isNull())
+            note("noconversion", item.value("firstnoconversion"), code);
+    }
+    for (auto first = firsts.cbegin(); first != firsts.cend(); ++first)
+        summary.insert(first.key(), first.value().second);
+    return summary;
 }
 
 void TKeluarDocument::CheckPrepared(const QVariantMap& row)
@@ -451,11 +495,28 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
     // round trip), then the order, then the lines are read beside the order: what other
     // workstations committed meanwhile is counted. The stock on hand is checked after the
     // stock-card procedure, from the balance it reads under the items' locks (AfterStockSQL).
-    if (noorder.isEmpty())
+    const bool input = InputCheckedWithOrder();
+    if (noorder.isEmpty()) {
+        if (input) {
+            QStringList columns;
+            AllPrepareColumns(columns);
+            CheckPrepared(GetRow("SELECT " + columns.join(", ") + " FROM " + PrepareFrom()));
+        }
         return;
-    const QList<QList<QVariantMap>> results = save.RunChecks(
-        {LockOrderSQL(noorder),
-         OrderIssues::LinesAgainstOrderSQL(Working, noorder, save.isNew ? QString() : save.number)});
+    }
+    // The checks of the typed lines come first, as they would before the transaction: the
+    // line count and the line sum (TTradeDocument's columns, over the lines alone), the rest
+    // from the lines beside the order.
+    QStringList reads{LockOrderSQL(noorder), OrderIssues::LinesAgainstOrderSQL(
+                                                 Working, noorder, save.isNew ? QString() : save.number)};
+    if (input) {
+        QStringList summary;
+        TTradeDocument::AddPrepareColumns(summary);
+        reads << "SELECT " + summary.join(", ") + " FROM " + Working + " w";
+    }
+    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
+    if (input)
+        CheckPrepared(InputRow(results.value(2).value(0), results.value(1)));
     CheckOrder(noorder, results.value(0).value(0), save.isNew);
     save.extra.insert("noorder", noorder);
     save.extra.insert("issuedInFull", CheckAgainstOrder(results.value(1), noorder));

@@ -76,4 +76,13 @@ protected:
     void LoadLines(const QString& number) override;
     void AddPrepareColumns(QStringList& columns) const override;
     void CheckPrepared(const QVariantMap& row) override;
+
+private:
+    // The columns of the checks of the typed lines as PrepareSave reads them without an order.
+    void AllPrepareColumns(QStringList& columns) const;
+    // Whether the checks of the typed lines are left to LockAndCheck (a goods out of an order).
+    bool InputCheckedWithOrder() const;
+    // The row CheckPrepared reads: the summary (line count and sum) with the first line of
+    // each fault, found in the items of LinesAgainstOrderSQL.
+    static QVariantMap InputRow(QVariantMap summary, const QList<QVariantMap>& items);
 };

@@ -363,8 +363,12 @@ bool TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMa
             if (!inOrder)
                 throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
             if (item.value("inorderunit").toInt() != 1)
-                throw EKwError("Satuan barang " + code + " harus " + item.value("satuanorder").toString() +
-                               " seperti pada order");
+                throw EKwError(
+                    "Satuan barang " + code + " harus " +
+                    KwDB->GetString("SELECT COALESCE(s.satuan,'') FROM orderbelidetail od LEFT JOIN "
+                                    "satuan s ON s.idsatuan=od.idsatuan WHERE od.noorder=" +
+                                    QuotedSQL(noorder) + " AND od.kodebarang=" + QuotedSQL(code)) +
+                    " seperti pada order");
             if (Decimal::fromVariant(item.value("minqty")) <= Decimal() ||
                 Decimal::fromVariant(item.value("maxlinebase")) > ordered - other)
                 throw EKwError(QString(MsgQtyOrder) + " (" + code + ")");

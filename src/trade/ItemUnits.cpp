@@ -29,28 +29,33 @@ QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QS
     // factor applied to a sum gives what it gives applied line by line.
     const QString factor = "(CASE WHEN g.idsatuan=b.idsatuan THEN 1 ELSE "
                            "COALESCE(k.jumlahkonv*k.jumlahasli,1) END)";
+    const QString withoutConversion =
+        "(g.idsatuan IS NULL OR (g.idsatuan<>b.idsatuan AND k.kodebarang IS NULL))";
     return "SELECT g.kodebarang, SUM(g.qline*" + factor + ") qtybase, SUM(g.qorder*" + factor +
            ") orderedbase, SUM(g.qother*" + factor +
            ") otherbase, MAX(g.inlines) inlines, MAX(g.inorder) inorder, MIN(g.minqty) minqty, "
            "MAX(g.maxqty*" +
            factor +
            ") maxlinebase, MIN(CASE WHEN g.inlines=1 THEN g.inorder END) inorderunit, MIN(g.firstline) "
-           "firstline, MAX(COALESCE(s.satuan,'')) satuan, MAX(CASE WHEN g.inorder=1 THEN "
-           "COALESCE(so.satuan,'') "
-           "END) satuanorder FROM (SELECT u.kodebarang, u.idsatuan, SUM(u.qline) qline, SUM(u.qorder) "
-           "qorder, "
-           "SUM(u.qother) qother, MAX(u.inlines) inlines, MAX(u.inorder) inorder, MIN(u.lineqty) minqty, "
-           "MAX(u.lineqty) maxqty, MIN(u.nourut) firstline FROM (SELECT l.kodebarang, l.idsatuan, l.qty "
-           "qline, 0 qorder, 0 qother, 1 inlines, 0 inorder, l.qty lineqty, l.nourut FROM (" +
-           lines + ") l UNION ALL SELECT o.kodebarang, o.idsatuan, 0, o.qty, 0, 0, 1, NULL, NULL FROM (" +
-           order + ") o UNION ALL SELECT d.kodebarang, d.idsatuan, 0, 0, d.qty, 0, 0, NULL, NULL FROM (" +
+           "firstline, MAX(b.kodebarang IS NULL) noitem, MIN(g.firstnegative) firstnegative, MIN(CASE WHEN "
+           "g.inlines=1 AND " +
+           withoutConversion +
+           " THEN g.firstline END) firstnoconversion FROM (SELECT u.kodebarang, u.idsatuan, SUM(u.qline) "
+           "qline, "
+           "SUM(u.qorder) qorder, SUM(u.qother) qother, MAX(u.inlines) inlines, MAX(u.inorder) inorder, "
+           "MIN(u.lineqty) minqty, MAX(u.lineqty) maxqty, MIN(u.nourut) firstline, MIN(u.negative) "
+           "firstnegative "
+           "FROM (SELECT l.kodebarang, l.idsatuan, l.qty qline, 0 qorder, 0 qother, 1 inlines, 0 inorder, "
+           "l.qty "
+           "lineqty, l.nourut, CASE WHEN l.qty IS NULL OR l.qty<0 THEN l.nourut END negative FROM (" +
+           lines +
+           ") l UNION ALL SELECT o.kodebarang, o.idsatuan, 0, o.qty, 0, 0, 1, NULL, NULL, NULL FROM (" +
+           order +
+           ") o UNION ALL SELECT d.kodebarang, d.idsatuan, 0, 0, d.qty, 0, 0, NULL, NULL, NULL FROM (" +
            others +
            ") d) u GROUP BY u.kodebarang, u.idsatuan) g LEFT JOIN barang b ON b.kodebarang=g.kodebarang LEFT "
-           "JOIN barang_satuan k ON k.kodebarang=g.kodebarang AND k.idsatuan_konv=g.idsatuan LEFT JOIN "
-           "satuan s "
-           "ON s.idsatuan=b.idsatuan LEFT JOIN satuan so ON so.idsatuan=g.idsatuan GROUP BY g.kodebarang "
-           "ORDER "
-           "BY g.kodebarang";
+           "JOIN barang_satuan k ON k.kodebarang=g.kodebarang AND k.idsatuan_konv=g.idsatuan GROUP BY "
+           "g.kodebarang ORDER BY g.kodebarang";
 }
 
 QString JoinedWithoutConversionSQL()

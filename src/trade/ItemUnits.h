@@ -28,7 +28,10 @@ QString WithoutConversionSQL(const QString& unit, const QString& item);
 //   together in base units; inlines, inorder: 1 or 0; minqty: the smallest line quantity in
 //   its own unit; maxlinebase: the largest line in base units; inorderunit: 1 when every line
 //   is in a unit the order has the item in (NULL without lines); firstline: the smallest
-//   nourut of the lines; satuan: the name of the base unit; satuanorder: of the order's unit.
+//   nourut of the lines; noitem: 1 when there is no such item; firstnegative: the nourut of
+//   the first line with a quantity below 0 or none; firstnoconversion: of the first line in a
+//   unit without a conversion (WithoutConversionSQL). (Unit names, for a refusal, are read
+//   when one is made.)
 QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QString& others);
 
 // SQL: WithoutConversionSQL of the lines of WorkingLinesWithItemsSQL (aliases w, b and bk).

@@ -189,6 +189,12 @@ private slots:
         QTest::newRow("an unknown item")
             << R"([{"kodebarang": "A1", "qty": 1}, {"kodebarang": "ZZ9", "qty": 1}])"
             << "Barang ZZ9 tidak ditemukan";
+        QTest::newRow("two unknown items, the first line's refused")
+            << R"([{"kodebarang": "A1", "qty": 1}, {"kodebarang": "ZZ9", "qty": 1}, {"kodebarang": "ZZ1", "qty": 1}])"
+            << "Barang ZZ9 tidak ditemukan";
+        QTest::newRow("an unknown item after a line below 0")
+            << R"([{"kodebarang": "A1", "qty": -1}, {"kodebarang": "ZZ9", "qty": 1}])"
+            << "Barang ZZ9 tidak ditemukan";
         QTest::newRow("a unit without conversion")
             << R"([{"kodebarang": "A1", "qty": 1}, {"kodebarang": "A2", "qty": 1, "idsatuan": BOX}])"
             << "Satuan barang A2 tidak punya konversi ke satuan dasarnya";
