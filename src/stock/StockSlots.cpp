@@ -83,7 +83,7 @@ TStockSlots::TStockSlots(const TKwReportTablePtr& items, int own, const TKwRepor
     int item = -1;
     for (int r = 0; r < pairs->rowCount(); ++r) {
         const QByteArray key = pairs->value(r, 0).toByteArray();
-        if (r == 0 || key != lastKey) { // a warehouse's items come one after the other
+        if (r == 0 || key != lastKey) { // an item's warehouses come one after the other
             lastKey = key;
             item = itemOf(key);
         }
@@ -146,13 +146,13 @@ TKwReportTablePtr TStockSlots::Fill(const TKwReportTable& sums) const
     }
 
     // the stock and its value per slot; the rest stays where it was read
+    if (!m_costsRead)
+        return nullptr;
     TKwRowSet values;
     values.columns = {{QStringLiteral("total_stok"), TKwFieldType::Decimal, {}, false},
                       {QStringLiteral("nilaistok"), TKwFieldType::Decimal, {}, false}};
     values.rows = m_slots.size();
     values.cells.reserve(size_t(m_slots.size()) * 2);
-    if (!m_costsRead)
-        return nullptr;
     const QVariant noStock = decimalText(0, CardScale);
     for (int s = 0; s < m_slots.size(); ++s) {
         const TDecimalText& cost = m_costs[size_t(m_slots[s].item)];
