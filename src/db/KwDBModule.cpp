@@ -125,14 +125,20 @@ bool TKwDB::Connect()
     return Connected();
 }
 
-// utf8mb4 for every text; backslashes stay escapes (the quoting relies on it); each
-// statement sees what others committed.
+const QStringList& TKwDB::SessionStatements()
+{
+    static const QStringList statements = {
+        "SET NAMES utf8mb4",
+        "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+        "',NO_BACKSLASH_ESCAPES,', ','))",
+        "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"};
+    return statements;
+}
+
 void TKwDB::PrepareSession()
 {
-    ExecSQL("SET NAMES utf8mb4");
-    ExecSQL("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-            "',NO_BACKSLASH_ESCAPES,', ','))");
-    ExecSQL("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    for (const QString& statement : SessionStatements())
+        ExecSQL(statement);
 }
 
 bool TKwDB::Reconnect(const QString& host, const QString& user, int port, const QString& database,

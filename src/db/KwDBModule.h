@@ -57,6 +57,11 @@ public:
     // Writes the five settings into file (the settings file when empty).
     void SaveSettings(const QString& file = QString()) const;
 
+    // What every session of the program is set to when it opens: utf8mb4 for every text;
+    // backslashes stay escapes (the quoting relies on it); each statement sees what others
+    // committed.
+    static const QStringList& SessionStatements();
+
     // Opens the connection with the current settings (closing it first when open).
     // Throws EDatabaseError when the server refuses; returns Connected().
     bool Connect();

@@ -61,8 +61,11 @@ TKwRowSet readBeside(const SideParams& p, const QString& sql)
     db.setPassword(p.password);
     db.setDatabaseName(p.database);
     db.setConnectOptions(p.options);
-    if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
+    if (!db.open())
         throw SideUnavailable();
+    for (const QString& statement : TKwDB::SessionStatements())
+        if (!QSqlQuery(db).exec(statement))
+            throw SideUnavailable();
     return ReadRowSet(db, sql, false);
 }
 

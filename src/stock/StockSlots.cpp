@@ -1,17 +1,13 @@
 #include "stock/StockSlots.h"
 
+#include "db/KwDatasetRows.h"
+
 #include <algorithm>
 #include <tuple>
 
 namespace {
 
-// An exact decimal as the server writes it ("-12.5000"): its digits as one whole number and
-// the number of them after the point.
-struct TDecimalText
-{
-    __int128 units = 0;
-    int scale = 0;
-};
+using TDecimalText = TStockSlots::TDecimalText;
 
 // False for a text that is no decimal or has too many digits to multiply exactly.
 bool parseDecimal(const QString& text, TDecimalText& out)
@@ -108,11 +104,20 @@ TStockSlots::TStockSlots(const TKwReportTablePtr& items, int own, const TKwRepor
     });
     m_slots.reserve(int(places.size()));
     m_slotOfPair.reserve(int(places.size()));
+    m_picks.reserve(int(places.size()) * 4);
     for (const TPlace& p : places) {
+        const int slot = m_slots.size();
         if (p.slot.pair >= 0)
-            m_slotOfPair.insert(pairKey(p.item, p.id), m_slots.size());
+            m_slotOfPair.insert(pairKey(p.item, p.id), slot);
         m_slots.append(p.slot);
+        // what each report row takes from the items, the stock values, the pairs and the warehouses
+        m_picks << p.slot.item << slot << p.slot.pair << p.slot.warehouse;
     }
+
+    // the items' cost prices, to value their stock
+    m_costs.resize(size_t(items->rowCount()));
+    for (int r = 0; r < items->rowCount() && m_costsRead; ++r)
+        m_costsRead = parseDecimal(items->value(r, own + 8).toString(), m_costs[size_t(r)]);
 }
 
 int TStockSlots::itemOf(const QByteArray& key) const
@@ -141,24 +146,22 @@ TKwReportTablePtr TStockSlots::Fill(const TKwReportTable& sums) const
     }
 
     // the stock and its value per slot; the rest stays where it was read
-    auto values = std::make_shared<TKwReportTable>(
-        QStringList{QStringLiteral("total_stok"), QStringLiteral("nilaistok")},
-        QVector<TKwReportTable::ColumnKind>{TKwReportTable::ckNumber, TKwReportTable::ckNumber});
-    values->reserveRows(m_slots.size());
-    const int iCost = m_own + 8;
-    QVector<TDecimalText> costs(m_items->rowCount());
-    QVector<char> costRead(m_items->rowCount(), 0); // 0 not yet, 1 read, 2 not a decimal
+    TKwRowSet values;
+    values.columns = {{QStringLiteral("total_stok"), TKwFieldType::Decimal, {}, false},
+                      {QStringLiteral("nilaistok"), TKwFieldType::Decimal, {}, false}};
+    values.rows = m_slots.size();
+    values.cells.reserve(size_t(m_slots.size()) * 2);
+    if (!m_costsRead)
+        return nullptr;
     const QVariant noStock = decimalText(0, CardScale);
     for (int s = 0; s < m_slots.size(); ++s) {
-        const int i = m_slots[s].item;
-        if (!costRead[i])
-            costRead[i] = parseDecimal(m_items->value(i, iCost).toString(), costs[i]) ? 1 : 2;
+        const TDecimalText& cost = m_costs[size_t(m_slots[s].item)];
         const QVariant stock = sumOf[s] < 0 ? noStock : sums.value(sumOf[s], 2);
         TDecimalText quantity;
-        if (costRead[i] == 2 || !parseDecimal(stock.toString(), quantity))
+        if (!parseDecimal(stock.toString(), quantity))
             return nullptr;
-        values->takeRow(
-            {stock, decimalText(quantity.units * costs[i].units, quantity.scale + costs[i].scale)});
+        values.cells.push_back(stock);
+        values.cells.push_back(decimalText(quantity.units * cost.units, quantity.scale + cost.scale));
     }
 
     enum Part
@@ -168,7 +171,8 @@ TKwReportTablePtr TStockSlots::Fill(const TKwReportTable& sums) const
         pPair,
         pWarehouse
     };
-    const QVector<std::shared_ptr<const TKwReportTable>> parts = {m_items, values, m_pairs, m_warehouses};
+    const QVector<std::shared_ptr<const TKwReportTable>> parts = {
+        m_items, TKwReportTable::fromRowSet(std::move(values)), m_pairs, m_warehouses};
     QStringList names;
     QVector<TKwReportTable::ColumnKind> kinds;
     QVector<QPair<int, int>> columns;
@@ -186,11 +190,5 @@ TKwReportTablePtr TStockSlots::Fill(const TKwReportTable& sums) const
     column(pPair, 1);
     column(pWarehouse, 1);
     column(pItem, m_own + 6);
-    QVector<int> picks;
-    picks.reserve(m_slots.size() * parts.size());
-    for (int s = 0; s < m_slots.size(); ++s) {
-        const TSlot& slot = m_slots[s];
-        picks << slot.item << s << slot.pair << slot.warehouse;
-    }
-    return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
+    return TKwReportTable::picked(names, kinds, parts, columns, m_picks);
 }

@@ -18,6 +18,14 @@
 class TStockSlots
 {
 public:
+    // An exact decimal as the server writes it ("-12.5000"): its digits as one whole number
+    // and the number of them after the point.
+    struct TDecimalText
+    {
+        __int128 units = 0;
+        int scale = 0;
+    };
+
     // items: the chosen items in the report's order, barang's own columns (own of them), then
     // pertanggal, hargajual1, kodesatuan, satuan, merk, tipe, kategori, kunci, hpp.
     // pairs: kunci, idgudang of the items' warehouses. warehouses: idgudang, asalgudang, the
@@ -44,6 +52,9 @@ private:
     int m_own;
     std::vector<QByteArray> m_keys; // where the item keys' bytes stay
     std::unordered_map<std::string_view, int> m_itemByKey;
-    QVector<TSlot> m_slots;          // in the report's order
-    QHash<qint64, int> m_slotOfPair; // (item, warehouse id) -> slot
+    QVector<TSlot> m_slots;            // in the report's order
+    QHash<qint64, int> m_slotOfPair;   // (item, warehouse id) -> slot
+    QVector<int> m_picks;              // per slot: its item, value, pair and warehouse rows
+    std::vector<TDecimalText> m_costs; // the items' cost prices
+    bool m_costsRead = true;           // false when one is too large to value stock with
 };

@@ -61,9 +61,12 @@ private slots:
         const QStringList expected = {"1|BOX|1250.5000", "2|kilogram é|<null>"};
         QCOMPARE(lines(side.rows()), expected);
         QVERIFY(!sideConnectionsLeft());
-        // on a connection of its own
+        // on a connection of its own, set as the program's
         const QString program = KwDB->GetString("select connection_id()");
         QVERIFY(TKwSideRead("select connection_id()").rows().cells.at(0).toString() != program);
+        const QString session = "select @@session.tx_isolation, @@session.character_set_client, "
+                                "@@session.sql_mode like '%NO_BACKSLASH_ESCAPES%'";
+        QCOMPARE(lines(TKwSideRead(session).rows()), QStringList{"READ-COMMITTED|utf8mb4|0"});
     }
 
     // Rows of an open transaction are seen: the read is then done on the program's connection.
