@@ -6,6 +6,10 @@
 
 QList<QList<QVariantMap>> TDocumentSave::RunChecks(const QStringList& reads)
 {
+    if (prefetched && reads == prefetchedReads) {
+        checksRun = true;
+        return prefetchedResults;
+    }
     QStringList statements;
     if (!itemLockSQL.isEmpty())
         statements << itemLockSQL;
@@ -161,6 +165,16 @@ QString TDocument::StockSteps(const TDocumentSave&) const
 bool TDocument::SavesInFewRoundTrips(const TDocumentSave&) const
 {
     return false;
+}
+
+bool TDocument::KnownItems(QStringList&) const
+{
+    return false;
+}
+
+QStringList TDocument::CheckReads(const TDocumentSave&) const
+{
+    return QStringList();
 }
 
 bool TDocument::SavesLines(const TLineTableDef&) const

@@ -37,6 +37,11 @@ struct TDocumentSave
     QVariantMap drawn;
     bool checksRun = false;
     QList<QList<QVariantMap>> RunChecks(const QStringList& reads);
+    // A new document's reads (CheckReads) run, after the lock of its known items and before
+    // the draw, as its transaction began: RunChecks of the same reads returns their results.
+    bool prefetched = false;
+    QStringList prefetchedReads;
+    QList<QList<QVariantMap>> prefetchedResults;
 };
 
 // One document of a kind being entered or changed: its header values by column name and its
@@ -110,6 +115,14 @@ public:
     // Such a document reads nothing in PrepareSave after the base's statement and has no
     // AfterLines. The base does not.
     virtual bool SavesInFewRoundTrips(const TDocumentSave& save) const;
+    // A new document that saves in few round trips and knows the items of its lines as it
+    // holds them (KnownItems; the base does not) has them locked, CheckReads run and its
+    // numbers drawn with the transaction's start: two round trips in all. The store compares
+    // them with the items of the working tables read in the same round trip, and saves the
+    // ordinary way when one is missing. CheckReads are the reads LockAndCheck then runs
+    // through RunChecks, for the save as it is before its transaction.
+    virtual bool KnownItems(QStringList& items) const;
+    virtual QStringList CheckReads(const TDocumentSave& save) const;
     // Whether a line table's working rows are written on save (its stored rows are removed
     // either way when a stored document changes).
     virtual bool SavesLines(const TLineTableDef& lines) const;

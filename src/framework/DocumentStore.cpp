@@ -8,6 +8,7 @@
 #include "util/KwFunctions.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 
 namespace DocumentStore {
@@ -234,126 +235,176 @@ int RetryCount()
     return g_retries;
 }
 
+namespace {
+// A new document's known items missed an item of its working tables: its save runs again
+// without them.
+struct StaleKnownItems
+{
+};
+} // namespace
+
 QString Save(TDocument& document)
 {
-    const TDocumentDef& def = document.Def();
-    TDocumentSave save;
-    save.isNew = document.IsNew();
-    const bool fewRoundTrips = document.SavesInFewRoundTrips(save);
-    // Such a document's prepare statement is read as the transaction begins, in its round trip;
-    // its checks refuse there (rolled back) as they would have before it.
-    document.m_prepareReadByStore = fewRoundTrips;
-    try {
-        document.PrepareSave();
-    } catch (...) {
-        document.m_prepareReadByStore = false;
-        throw;
-    }
-    document.m_prepareReadByStore = false;
-    const QString prepare = fewRoundTrips ? document.PrepareSQL() : QString();
-    // The items about to be saved are read as the transaction begins, in its round trip.
-    const QString workingItems = WorkingItemsSQL(def);
-    QStringList first;
-    if (!prepare.isEmpty())
-        first << prepare;
-    if (!workingItems.isEmpty())
-        first << workingItems;
-    try {
-        RunInTransactionWithFinal(first, [&](QList<QList<QVariantMap>> firstResults) {
-            if (!prepare.isEmpty())
-                document.CheckPrepared(firstResults.takeFirst().value(0));
-            save = TDocumentSave();
-            save.number = document.Number();
+    for (const bool mayUseKnownItems : {true, false}) {
+        try {
+            const TDocumentDef& def = document.Def();
+            TDocumentSave save;
             save.isNew = document.IsNew();
-            QStringList storedItems;
-            if (!save.isNew) {
-                save.stored =
-                    LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
-                save.extendsPosted = def.column("posting") && Posted(save.stored);
-                storedItems = StoredItems(def, save.number);
+            const bool fewRoundTrips = document.SavesInFewRoundTrips(save);
+            // Such a document's prepare statement is read as the transaction begins, in its round trip;
+            // its checks refuse there (rolled back) as they would have before it.
+            document.m_prepareReadByStore = fewRoundTrips;
+            try {
+                document.PrepareSave();
+            } catch (...) {
+                document.m_prepareReadByStore = false;
+                throw;
             }
-            QStringList items = storedItems;
-            for (const QVariantMap& row : firstResults.value(0))
-                items << row.value("kodebarang").toString();
-            // The items are locked before the document's own checks, so that what they read of
-            // the items (stock on hand) stays as read until the save ends; a new document's
-            // numbers are drawn after them.
-            const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
-            if (fewRoundTrips) {
-                save.itemLockSQL = itemLock;
-                if (save.isNew)
-                    save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
-            } else if (!itemLock.isEmpty()) {
-                RunQuery(itemLock);
+            document.m_prepareReadByStore = false;
+            const QString prepare = fewRoundTrips ? document.PrepareSQL() : QString();
+            // The items about to be saved are read as the transaction begins, in its round trip.
+            const QString workingItems = WorkingItemsSQL(def);
+            QStringList first;
+            if (!prepare.isEmpty())
+                first << prepare;
+            if (!workingItems.isEmpty())
+                first << workingItems;
+            // A new document that knows its items has them locked, its checks read and its numbers
+            // drawn in that same round trip, in the order the save takes those locks.
+            QStringList known;
+            const bool useKnown = mayUseKnownItems && fewRoundTrips && save.isNew &&
+                                  !workingItems.isEmpty() && document.KnownItems(known);
+            QString knownLock;
+            QStringList plannedReads, plannedDraw;
+            if (useKnown) {
+                knownLock = ItemLock::LockSQL(known, LockMode(def));
+                TDocumentSave planned;
+                planned.number = document.Number();
+                planned.isNew = true;
+                plannedReads = document.CheckReads(planned);
+                plannedDraw = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+                if (!knownLock.isEmpty())
+                    first << knownLock;
+                first << plannedReads << plannedDraw;
             }
-            document.LockAndCheck(save);
-            if (fewRoundTrips && !save.checksRun)
-                save.RunChecks(QStringList());
-            QString displayNumber;
-            if (save.isNew && !save.drawn.isEmpty()) {
-                const QPair<QString, QString> numbers =
-                    Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
-                save.number = numbers.first;
-                displayNumber = numbers.second;
-            } else if (save.isNew && def.displayKind > 0) {
-                const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
-                    NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
-                save.number = numbers.first;
-                displayNumber = numbers.second;
-            } else if (save.isNew)
-                save.number = Numbering::Draw(NDocumentKind(def.numberKind));
+            try {
+                RunInTransactionWithFinal(first, [&](QList<QList<QVariantMap>> firstResults) {
+                    if (!prepare.isEmpty())
+                        document.CheckPrepared(firstResults.takeFirst().value(0));
+                    save = TDocumentSave();
+                    save.number = document.Number();
+                    save.isNew = document.IsNew();
+                    if (useKnown) {
+                        const QSet<QString> locked(known.begin(), known.end());
+                        for (const QVariantMap& row : firstResults.value(0))
+                            if (!locked.contains(row.value("kodebarang").toString()))
+                                throw StaleKnownItems();
+                        firstResults.removeFirst();
+                        if (!knownLock.isEmpty())
+                            firstResults.removeFirst();
+                        save.drawn = firstResults.takeLast().value(0);
+                        save.prefetched = true;
+                        save.prefetchedReads = plannedReads;
+                        save.prefetchedResults = firstResults;
+                        firstResults = {QList<QVariantMap>()};
+                    }
+                    QStringList storedItems;
+                    if (!save.isNew) {
+                        save.stored = LockForChange(def, save.number, TDocumentChange::Save,
+                                                    document.MayExtendPosted());
+                        save.extendsPosted = def.column("posting") && Posted(save.stored);
+                        storedItems = StoredItems(def, save.number);
+                    }
+                    QStringList items = storedItems;
+                    for (const QVariantMap& row : firstResults.value(0))
+                        items << row.value("kodebarang").toString();
+                    // The items are locked before the document's own checks, so that what they read of
+                    // the items (stock on hand) stays as read until the save ends; a new document's
+                    // numbers are drawn after them.
+                    const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
+                    if (useKnown) {
+                        // Locked and drawn as the transaction began.
+                    } else if (fewRoundTrips) {
+                        save.itemLockSQL = itemLock;
+                        if (save.isNew)
+                            save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+                    } else if (!itemLock.isEmpty()) {
+                        RunQuery(itemLock);
+                    }
+                    document.LockAndCheck(save);
+                    if (fewRoundTrips && !save.checksRun)
+                        save.RunChecks(QStringList());
+                    QString displayNumber;
+                    if (save.isNew && !save.drawn.isEmpty()) {
+                        const QPair<QString, QString> numbers =
+                            Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
+                        save.number = numbers.first;
+                        displayNumber = numbers.second;
+                    } else if (save.isNew && def.displayKind > 0) {
+                        const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
+                            NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
+                        save.number = numbers.first;
+                        displayNumber = numbers.second;
+                    } else if (save.isNew)
+                        save.number = Numbering::Draw(NDocumentKind(def.numberKind));
 
-            TKwFieldValues row;
-            document.FillHeader(row, save);
-            row.text(def.keyField, save.number);
-            if (!displayNumber.isEmpty())
-                row.text(def.displayField, displayNumber);
-            if (def.column("iduser") && !row.contains("iduser"))
-                row.integer("iduser", TUser.IdUser);
-            if (def.column("posting") && !row.contains("posting"))
-                row.integer("posting", 1);
-            // The writes go to the server in one round trip, which stops at the first that fails.
-            QStringList writes;
-            if (save.isNew) {
-                writes << InsertRowSQL(def.kind, row);
-            } else {
-                QStringList kept{def.keyField, def.displayField};
-                for (const TDocumentColumn& c : def.header)
-                    if (c.insertOnly)
-                        kept << c.name;
-                writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
-                for (const TLineTableDef& lines : def.lines)
-                    writes << lines.deleteSQL(save.number);
-                if (!save.extendsPosted)
-                    writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
+                    TKwFieldValues row;
+                    document.FillHeader(row, save);
+                    row.text(def.keyField, save.number);
+                    if (!displayNumber.isEmpty())
+                        row.text(def.displayField, displayNumber);
+                    if (def.column("iduser") && !row.contains("iduser"))
+                        row.integer("iduser", TUser.IdUser);
+                    if (def.column("posting") && !row.contains("posting"))
+                        row.integer("posting", 1);
+                    // The writes go to the server in one round trip, which stops at the first that fails.
+                    QStringList writes;
+                    if (save.isNew) {
+                        writes << InsertRowSQL(def.kind, row);
+                    } else {
+                        QStringList kept{def.keyField, def.displayField};
+                        for (const TDocumentColumn& c : def.header)
+                            if (c.insertOnly)
+                                kept << c.name;
+                        writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
+                        for (const TLineTableDef& lines : def.lines)
+                            writes << lines.deleteSQL(save.number);
+                        if (!save.extendsPosted)
+                            writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
+                    }
+                    for (const TLineTableDef& lines : def.lines)
+                        if (document.SavesLines(lines))
+                            writes << lines.saveSQL(save.number);
+                    writes << document.AfterLinesSQL(save);
+                    writes.removeAll(QString());
+                    // The stock card is booked in the round trip of the COMMIT; a document that saves
+                    // in few round trips sends its writes there too.
+                    QStringList last;
+                    if (fewRoundTrips) {
+                        last = writes;
+                    } else {
+                        RunBatch(writes);
+                        document.AfterLines(save);
+                    }
+                    if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
+                        last << BookStockSQL(def, save.number, document.StockSteps(save))
+                             << document.AfterStockSQL(save);
+                    last.removeAll(QString());
+                    return last;
+                });
+            } catch (const EDatabaseError& e) {
+                document.RefusedAfterStock(e);
+                throw;
             }
-            for (const TLineTableDef& lines : def.lines)
-                if (document.SavesLines(lines))
-                    writes << lines.saveSQL(save.number);
-            writes << document.AfterLinesSQL(save);
-            writes.removeAll(QString());
-            // The stock card is booked in the round trip of the COMMIT; a document that saves
-            // in few round trips sends its writes there too.
-            QStringList last;
-            if (fewRoundTrips) {
-                last = writes;
-            } else {
-                RunBatch(writes);
-                document.AfterLines(save);
-            }
-            if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
-                last << BookStockSQL(def, save.number, document.StockSteps(save))
-                     << document.AfterStockSQL(save);
-            last.removeAll(QString());
-            return last;
-        });
-    } catch (const EDatabaseError& e) {
-        document.RefusedAfterStock(e);
-        throw;
+            document.SetNumber(save.number);
+            document.Saved(save);
+            return save.number;
+        } catch (const StaleKnownItems&) {
+            if (!mayUseKnownItems)
+                throw;
+        }
     }
-    document.SetNumber(save.number);
-    document.Saved(save);
-    return save.number;
+    return QString();
 }
 
 void Post(const TDocumentDef& def, const QString& number)

@@ -504,22 +504,31 @@ void TKeluarDocument::LockAndCheck(TDocumentSave& save)
         }
         return;
     }
-    // The checks of the typed lines come first, as they would before the transaction: the
-    // line count and the line sum (TTradeDocument's columns, over the lines alone), the rest
-    // from the lines beside the order.
-    QStringList reads{LockOrderSQL(noorder), OrderIssues::LinesAgainstOrderSQL(
-                                                 Working, noorder, save.isNew ? QString() : save.number)};
-    if (input) {
-        QStringList summary;
-        TTradeDocument::AddPrepareColumns(summary);
-        reads << "SELECT " + summary.join(", ") + " FROM " + Working + " w";
-    }
-    const QList<QList<QVariantMap>> results = save.RunChecks(reads);
+    // The checks of the typed lines come first, as they would before the transaction.
+    const QList<QList<QVariantMap>> results = save.RunChecks(CheckReads(save));
     if (input)
         CheckPrepared(InputRow(results.value(2).value(0), results.value(1)));
     CheckOrder(noorder, results.value(0).value(0), save.isNew);
     save.extra.insert("noorder", noorder);
     save.extra.insert("issuedInFull", CheckAgainstOrder(results.value(1), noorder));
+}
+
+QStringList TKeluarDocument::CheckReads(const TDocumentSave& save) const
+{
+    const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorderkeluar").toString();
+    if (noorder.isEmpty())
+        return QStringList();
+    // The order's row, the lines beside the order and, when PrepareSave left the checks of the
+    // typed lines here, the line count and the line sum (TTradeDocument's columns, over the
+    // lines alone); the rest of those checks read from the lines beside the order.
+    QStringList reads{LockOrderSQL(noorder), OrderIssues::LinesAgainstOrderSQL(
+                                                 Working, noorder, save.isNew ? QString() : save.number)};
+    if (InputCheckedWithOrder()) {
+        QStringList summary;
+        TTradeDocument::AddPrepareColumns(summary);
+        reads << "SELECT " + summary.join(", ") + " FROM " + Working + " w";
+    }
+    return reads;
 }
 
 bool TKeluarDocument::SavesInFewRoundTrips(const TDocumentSave&) const

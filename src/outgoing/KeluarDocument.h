@@ -63,6 +63,7 @@ public:
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
     bool SavesInFewRoundTrips(const TDocumentSave& save) const override;
+    QStringList CheckReads(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     QStringList AfterStockSQL(const TDocumentSave& save) const override;

@@ -420,12 +420,7 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
 {
     const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorder").toString();
     const bool againstOrder = !noorder.isEmpty() && (m_orderMode || !save.isNew);
-    // The order locked and its lines checked, then the supplier locked: one round trip, the
-    // locks taken in that order.
-    QStringList reads;
-    if (againstOrder)
-        reads << orderCheckSQL(noorder, save.isNew ? QString() : save.number);
-    reads << PurchaseDebt::LockSupplierSQL(Value("idsupplier"));
+    const QStringList reads = CheckReads(save);
     const QList<QList<QVariantMap>> results = save.RunChecks(reads);
     if (againstOrder)
         save.extra.insert("receivedInFull", checkAgainstOrder(noorder, results.value(0).value(0),
@@ -437,6 +432,18 @@ void TTerimaDocument::LockAndCheck(TDocumentSave& save)
         writeAutomaticOrder(save);
     else
         save.extra.insert("noorder", noorder);
+}
+
+QStringList TTerimaDocument::CheckReads(const TDocumentSave& save) const
+{
+    const QString noorder = save.isNew ? OrderNumber() : save.stored.row.value("noorder").toString();
+    // The order locked and its lines checked, then the supplier locked: one round trip, the
+    // locks taken in that order.
+    QStringList reads;
+    if (!noorder.isEmpty() && (m_orderMode || !save.isNew))
+        reads << orderCheckSQL(noorder, save.isNew ? QString() : save.number);
+    reads << PurchaseDebt::LockSupplierSQL(Value("idsupplier"));
+    return reads;
 }
 
 bool TTerimaDocument::SavesInFewRoundTrips(const TDocumentSave& save) const

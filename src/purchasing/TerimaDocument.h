@@ -52,6 +52,7 @@ public:
     void PrepareSave() override;
     void LockAndCheck(TDocumentSave& save) override;
     bool SavesInFewRoundTrips(const TDocumentSave& save) const override;
+    QStringList CheckReads(const TDocumentSave& save) const override;
     void FillHeader(TKwFieldValues& row, const TDocumentSave& save) const override;
     QStringList AfterLinesSQL(const TDocumentSave& save) const override;
     void CompleteFromFile(const QJsonObject& file) override;

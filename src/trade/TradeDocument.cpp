@@ -98,6 +98,17 @@ void TTradeDocument::AddPrepareColumns(QStringList& columns) const
     columns << "SUM(CASE WHEN w.nourut<>'' THEN w.subtotal END) AS kw_linesum";
 }
 
+bool TTradeDocument::KnownItems(QStringList& items) const
+{
+    const TKwDataset& ds = *m_lines.lines();
+    const int field = ds.isActive() && !ds.isEditing() ? ds.fieldIndex("kodebarang") : -1;
+    if (field < 0)
+        return false;
+    for (int pos = 0; pos < ds.recordCount(); ++pos)
+        items << ds.valueAt(pos, field).toString();
+    return true;
+}
+
 QString TTradeDocument::PrepareFrom() const
 {
     return WorkingLinesWithItemsSQL(m_lines.tableName());

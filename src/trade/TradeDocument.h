@@ -51,6 +51,8 @@ protected:
     // The working lines with their items (WorkingLinesWithItemsSQL): a document's checks of
     // its typed lines are aggregates over them (FirstWorkingLineSQL).
     QString PrepareFrom() const override;
+    // The items of the lines as the dataset holds them; false while it is not open.
+    bool KnownItems(QStringList& items) const override;
 
 private:
     TradeLineTable m_lines;

@@ -379,6 +379,26 @@ private slots:
         QCOMPARE(fx().flags(order), flags);
     }
 
+    // A line written to the working lines behind the document's back (not in the lines it
+    // holds) is locked, checked and saved like the others.
+    void aLineTheDocumentDoesNotHold()
+    {
+        fx().stockIn("A1", "10");
+        fx().stockIn("A2", "10");
+        const QString order =
+            fx().saveOrder(R"([{"kodebarang": "A1", "qty": 5}, {"kodebarang": "A2", "qty": 5}])");
+        TKeluarDocument doc;
+        DocumentFile::Read(doc, fx().goodsOutFile(order, R"([{"kodebarang": "A1", "qty": 5}])"));
+        ExecSQL(
+            "INSERT INTO keluardetailtemp (kodebarang, namabarang, qty, idsatuan, satuan, subtotal) VALUES "
+            "('A2', 'Sikat', 5, " +
+            QString::number(fx().pcs) + ", 'PCS', 0)");
+        const QString number = doc.Save();
+        QCOMPARE(Count("SELECT COUNT(*) FROM keluardetail WHERE nonota=" + QuotedSQL(number)), 2);
+        QCOMPARE(fx().stock("A2", fx().gudang), Decimal(5));
+        QCOMPARE(fx().flags(order), QString("1/1"));
+    }
+
     // Posting an unposted goods out again books its stock once more: it is checked first.
     void postingAgainChecksTheStock()
     {
