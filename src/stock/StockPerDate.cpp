@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -89,12 +91,24 @@ bool everyItem(const TStockReportFilter& f)
 
 // The card summed per item and warehouse up to the date, as plain as a sum over the card can
 // be: kunci (the item code's key), idgudang, stok.
-QString cardSumSQL(const QDate& date, const TStockReportFilter& f)
+QString cardSumSQL(const QDate& date, const TStockReportFilter& f, const QString& codes = {})
 {
     return QStringLiteral("select %1 as kunci, idgudang, sum(stok_in-stok_out) as stok from kartu_stok "
-                          "where tanggal<%2%3 group by kodebarang, idgudang")
+                          "where tanggal<%2%3%4 group by kodebarang, idgudang")
         .arg(keyOf(QStringLiteral("kodebarang")), quoted(date.addDays(1)),
-             StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang));
+             StockReport::FilterSQL(QStringLiteral("idgudang"), f.idgudang), codes);
+}
+
+// The item code in the middle of the item codes (in the server's order), none for fewer than
+// two items: the card's halves either side of it are summed at once.
+QVariant middleCode()
+{
+    const int count = KwDB->GetInt(QStringLiteral("select count(*) from barang"));
+    if (count < 2)
+        return {};
+    return KwDB->GetValue(
+        QStringLiteral("select kodebarang from barang order by kodebarang limit 1 offset %1").arg(count / 2),
+        QMetaType::QString);
 }
 
 // The warehouses each item is kept in: kunci (the item code's key), idgudang.
@@ -243,12 +257,26 @@ TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
     if (!everyItem(filter))
         return Complete(Read(CardSQL(date, filter)), date, filter);
     // the card is summed beside the reading of the items, their warehouses and the names, and
-    // the report's rows are laid out meanwhile
-    TKwSideRead sums(cardSumSQL(date, filter));
+    // the report's rows are laid out meanwhile; a shop's card is summed in two halves at once
+    // (the codes below the middle one and the rest: every item's rows fall in one of them)
+    const QVariant middle = middleCode();
+    const QString code = middle.isNull() ? QString() : QuotedSQL(middle.toString());
+    TKwSideRead sums(cardSumSQL(date, filter, code.isEmpty() ? QString() : " and kodebarang<" + code));
+    std::unique_ptr<TKwSideRead> moreSums;
+    if (!code.isEmpty())
+        moreSums = std::make_unique<TKwSideRead>(cardSumSQL(date, filter, " and kodebarang>=" + code));
     const TKwReportTablePtr items = Read(itemSQL(date, filter));
     const TKwReportTablePtr warehouses = Read(warehouseSQL());
     const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
-    return completeEvery(laidOut, *TKwReportTable::fromRowSet(sums.rows()), items, warehouses, date, filter);
+    TKwRowSet all = sums.rows();
+    if (moreSums) {
+        TKwRowSet more = moreSums->rows();
+        all.cells.insert(all.cells.end(), std::make_move_iterator(more.cells.begin()),
+                         std::make_move_iterator(more.cells.end()));
+        all.rows += more.rows;
+    }
+    return completeEvery(laidOut, *TKwReportTable::fromRowSet(std::move(all)), items, warehouses, date,
+                         filter);
 }
 
 } // namespace StockPerDate

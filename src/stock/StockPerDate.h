@@ -25,7 +25,8 @@ QString CardSQL(const QDate& date, const TStockReportFilter& filter);
 TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date,
                            const TStockReportFilter& filter);
 
-// The report's rows, both steps done (the card summed beside the rest where it pays).
+// The report's rows, both steps done. Listing every item, the card is summed on connections of
+// their own (two halves of the item codes at once) while the items are read and laid out.
 TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter);
 
 // Reads a query's rows as they are (exact decimals), for the steps above.
