@@ -110,28 +110,6 @@ std::shared_ptr<TKwReportTable> TKwReportTable::fromDataset(const TKwDataset& da
     return table;
 }
 
-std::shared_ptr<TKwReportTable> TKwReportTable::fromRowSet(const TKwRowSet& rows)
-{
-    QStringList names;
-    QVector<ColumnKind> kinds;
-    for (const TKwColumnInfo& column : rows.columns) {
-        names << column.name;
-        kinds << kindOfField(column.type);
-    }
-    auto table = std::make_shared<TKwReportTable>(names, kinds);
-    table->reserveRows(rows.rows);
-    const int width = rows.columns.size();
-    for (int r = 0; r < rows.rows; ++r) {
-        const QVariant* first = rows.cells.data() + size_t(r) * size_t(width);
-        Row row;
-        row.reserve(width);
-        for (int c = 0; c < width; ++c)
-            row.append(first[c]);
-        table->takeRow(std::move(row));
-    }
-    return table;
-}
-
 std::shared_ptr<TKwReportTable> TKwReportTable::fromRowSet(TKwRowSet&& rows)
 {
     QStringList names;

@@ -41,10 +41,8 @@ public:
     // Copies the rows a window's dataset shows (its filter and sort applied), without
     // moving its current row.
     static std::shared_ptr<TKwReportTable> fromDataset(const TKwDataset& dataset);
-    // Takes the rows of a query read whole (as a dataset would hold them): copied, or kept
-    // as they are (no row by row copy) when the row set is handed over. A table taken whole
-    // takes no further rows.
-    static std::shared_ptr<TKwReportTable> fromRowSet(const TKwRowSet& rows);
+    // Takes the rows of a query read whole (as a dataset would hold them) as they are, with no
+    // row by row copy. A table taken whole takes no further rows.
     static std::shared_ptr<TKwReportTable> fromRowSet(TKwRowSet&& rows);
     // A table whose values stay in other tables (nothing is copied): row r takes from each part
     // p its row picks[r * parts + p] (-1 for none: that part's columns are null there), and

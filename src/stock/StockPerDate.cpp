@@ -182,29 +182,12 @@ TKwReportTablePtr completeWith(const TKwReportTablePtr& card, const TKwReportTab
         pCard,
         pWarehouse
     };
-    const QVector<std::shared_ptr<const TKwReportTable>> parts = {items, card, warehouses};
-    QStringList names;
-    QVector<TKwReportTable::ColumnKind> kinds;
-    QVector<QPair<int, int>> columns;
-    auto column = [&](Part part, int c) {
-        names << parts.at(part)->names().at(c);
-        kinds << parts.at(part)->kind(c);
-        columns << qMakePair(int(part), c);
-    };
-    for (int c = 0; c <= own; ++c) // barang's columns and pertanggal
-        column(pItem, c);
-    column(pCard, cStock);
-    column(pCard, cValue);
-    for (int c = own + 1; c < own + 6; ++c) // hargajual1 .. tipe
-        column(pItem, c);
-    column(pCard, cWarehouse);
-    column(pWarehouse, 1);
-    column(pItem, own + 6);
     QVector<int> picks;
-    picks.reserve(places.size() * parts.size());
+    picks.reserve(places.size() * 3);
     for (const TPlace& p : places)
         picks << p.item << p.row << p.warehouse;
-    return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
+    return PickRows({items, card, warehouses}, own, {pCard, cStock}, {pCard, cValue}, {pCard, cWarehouse},
+                    {pWarehouse, 1}, std::move(picks));
 }
 
 // The report's rows from the card's sums, listing every item; the slots are laid out before.
@@ -277,6 +260,30 @@ TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
     }
     return completeEvery(laidOut, *TKwReportTable::fromRowSet(std::move(all)), items, warehouses, date,
                          filter);
+}
+
+TKwReportTablePtr PickRows(const QVector<std::shared_ptr<const TKwReportTable>>& parts, int own,
+                           TColumnOf stock, TColumnOf value, TColumnOf idgudang, TColumnOf asalgudang,
+                           QVector<int> picks)
+{
+    QStringList names;
+    QVector<TKwReportTable::ColumnKind> kinds;
+    QVector<QPair<int, int>> columns;
+    auto column = [&](TColumnOf of) {
+        names << parts.at(of.part)->names().at(of.column);
+        kinds << parts.at(of.part)->kind(of.column);
+        columns << qMakePair(of.part, of.column);
+    };
+    for (int c = 0; c <= own; ++c) // barang's columns and pertanggal
+        column({0, c});
+    column(stock);
+    column(value);
+    for (int c = own + 1; c < own + 6; ++c) // hargajual1 .. tipe
+        column({0, c});
+    column(idgudang);
+    column(asalgudang);
+    column({0, own + 6}); // kategori
+    return TKwReportTable::picked(names, kinds, parts, columns, std::move(picks));
 }
 
 } // namespace StockPerDate

@@ -32,4 +32,19 @@ TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter);
 // Reads a query's rows as they are (exact decimals), for the steps above.
 TKwReportTablePtr Read(const QString& sql);
 
+// A column of one of the tables the report's rows pick from: the table and its column.
+struct TColumnOf
+{
+    int part;
+    int column;
+};
+
+// The report's rows picked from `parts`, whose first is the items' table (barang's `own` columns,
+// then pertanggal, hargajual1, kodesatuan, satuan, merk, tipe and kategori): barang's columns
+// and pertanggal, total_stok and nilaistok, hargajual1 to tipe, idgudang, asalgudang, kategori.
+// `picks` holds, per row, its row of every part.
+TKwReportTablePtr PickRows(const QVector<std::shared_ptr<const TKwReportTable>>& parts, int own,
+                           TColumnOf stock, TColumnOf value, TColumnOf idgudang, TColumnOf asalgudang,
+                           QVector<int> picks);
+
 } // namespace StockPerDate

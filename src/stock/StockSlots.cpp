@@ -1,6 +1,7 @@
 #include "stock/StockSlots.h"
 
 #include "db/KwDatasetRows.h"
+#include "stock/StockPerDate.h"
 
 #include <algorithm>
 #include <tuple>
@@ -171,24 +172,7 @@ TKwReportTablePtr TStockSlots::Fill(const TKwReportTable& sums) const
         pPair,
         pWarehouse
     };
-    const QVector<std::shared_ptr<const TKwReportTable>> parts = {
-        m_items, TKwReportTable::fromRowSet(std::move(values)), m_pairs, m_warehouses};
-    QStringList names;
-    QVector<TKwReportTable::ColumnKind> kinds;
-    QVector<QPair<int, int>> columns;
-    auto column = [&](Part part, int c) {
-        names << parts.at(part)->names().at(c);
-        kinds << parts.at(part)->kind(c);
-        columns << qMakePair(int(part), c);
-    };
-    for (int c = 0; c <= m_own; ++c) // barang's columns and pertanggal
-        column(pItem, c);
-    column(pValue, 0);
-    column(pValue, 1);
-    for (int c = m_own + 1; c < m_own + 6; ++c) // hargajual1 .. tipe
-        column(pItem, c);
-    column(pPair, 1);
-    column(pWarehouse, 1);
-    column(pItem, m_own + 6);
-    return TKwReportTable::picked(names, kinds, parts, columns, m_picks);
+    return StockPerDate::PickRows(
+        {m_items, TKwReportTable::fromRowSet(std::move(values)), m_pairs, m_warehouses}, m_own, {pValue, 0},
+        {pValue, 1}, {pPair, 1}, {pWarehouse, 1}, m_picks);
 }
