@@ -241,6 +241,92 @@ namespace {
 struct StaleKnownItems
 {
 };
+
+// A new document's first round trip held the lock of the items it knows, its check reads and
+// its numbers' draw after the working tables' items (firstResults' first): checks that every
+// item of the working tables is among the known ones, keeps the reads and the draw for the
+// save, and leaves firstResults as if the first round trip had read only the working items
+// (none left to lock).
+void TakeKnownResults(QList<QList<QVariantMap>>& firstResults, const QStringList& known, bool lockRead,
+                      const QStringList& plannedReads, TDocumentSave& save)
+{
+    const QSet<QString> locked(known.begin(), known.end());
+    for (const QVariantMap& row : firstResults.value(0))
+        if (!locked.contains(row.value("kodebarang").toString()))
+            throw StaleKnownItems();
+    firstResults.removeFirst();
+    if (lockRead)
+        firstResults.removeFirst();
+    save.drawn = firstResults.takeLast().value(0);
+    save.prefetched = true;
+    save.prefetchedReads = plannedReads;
+    save.prefetchedResults = firstResults;
+    firstResults = {QList<QVariantMap>()};
+}
+
+// A new document's number (and display number, returned) from what was drawn with its checks,
+// or drawn now; a stored document keeps its own (an empty display number).
+QString DrawNumbers(const TDocumentDef& def, TDocumentSave& save)
+{
+    QString displayNumber;
+    if (save.isNew && !save.drawn.isEmpty()) {
+        const QPair<QString, QString> numbers =
+            Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
+        save.number = numbers.first;
+        displayNumber = numbers.second;
+    } else if (save.isNew && def.displayKind > 0) {
+        const QPair<QString, QString> numbers =
+            Numbering::DrawWithDisplayNumber(NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
+        save.number = numbers.first;
+        displayNumber = numbers.second;
+    } else if (save.isNew)
+        save.number = Numbering::Draw(NDocumentKind(def.numberKind));
+    return displayNumber;
+}
+
+// The header's values: the document's own, its numbers, and the user and posting flag where
+// the document gives none.
+TKwFieldValues HeaderRow(const TDocument& document, const TDocumentDef& def, const TDocumentSave& save,
+                         const QString& displayNumber)
+{
+    TKwFieldValues row;
+    document.FillHeader(row, save);
+    row.text(def.keyField, save.number);
+    if (!displayNumber.isEmpty())
+        row.text(def.displayField, displayNumber);
+    if (def.column("iduser") && !row.contains("iduser"))
+        row.integer("iduser", TUser.IdUser);
+    if (def.column("posting") && !row.contains("posting"))
+        row.integer("posting", 1);
+    return row;
+}
+
+// The statements that write the document: its header inserted (or updated, its stored lines
+// and, unless it extends a posted one, its card rows removed), its lines and what follows them.
+QStringList WritesSQL(const TDocument& document, const TDocumentDef& def, const TDocumentSave& save,
+                      const TKwFieldValues& row, const QStringList& storedItems)
+{
+    QStringList writes;
+    if (save.isNew) {
+        writes << InsertRowSQL(def.kind, row);
+    } else {
+        QStringList kept{def.keyField, def.displayField};
+        for (const TDocumentColumn& c : def.header)
+            if (c.insertOnly)
+                kept << c.name;
+        writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
+        for (const TLineTableDef& lines : def.lines)
+            writes << lines.deleteSQL(save.number);
+        if (!save.extendsPosted)
+            writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
+    }
+    for (const TLineTableDef& lines : def.lines)
+        if (document.SavesLines(lines))
+            writes << lines.saveSQL(save.number);
+    writes << document.AfterLinesSQL(save);
+    writes.removeAll(QString());
+    return writes;
+}
 } // namespace
 
 QString Save(TDocument& document)
@@ -294,20 +380,8 @@ QString Save(TDocument& document)
                     save = TDocumentSave();
                     save.number = document.Number();
                     save.isNew = document.IsNew();
-                    if (useKnown) {
-                        const QSet<QString> locked(known.begin(), known.end());
-                        for (const QVariantMap& row : firstResults.value(0))
-                            if (!locked.contains(row.value("kodebarang").toString()))
-                                throw StaleKnownItems();
-                        firstResults.removeFirst();
-                        if (!knownLock.isEmpty())
-                            firstResults.removeFirst();
-                        save.drawn = firstResults.takeLast().value(0);
-                        save.prefetched = true;
-                        save.prefetchedReads = plannedReads;
-                        save.prefetchedResults = firstResults;
-                        firstResults = {QList<QVariantMap>()};
-                    }
+                    if (useKnown)
+                        TakeKnownResults(firstResults, known, !knownLock.isEmpty(), plannedReads, save);
                     QStringList storedItems;
                     if (!save.isNew) {
                         save.stored = LockForChange(def, save.number, TDocumentChange::Save,
@@ -334,49 +408,10 @@ QString Save(TDocument& document)
                     document.LockAndCheck(save);
                     if (fewRoundTrips && !save.checksRun)
                         save.RunChecks(QStringList());
-                    QString displayNumber;
-                    if (save.isNew && !save.drawn.isEmpty()) {
-                        const QPair<QString, QString> numbers =
-                            Numbering::Drawn(save.drawn, NDocumentKind(def.numberKind), def.displayKind);
-                        save.number = numbers.first;
-                        displayNumber = numbers.second;
-                    } else if (save.isNew && def.displayKind > 0) {
-                        const QPair<QString, QString> numbers = Numbering::DrawWithDisplayNumber(
-                            NDocumentKind(def.numberKind), NDocumentKind(def.displayKind));
-                        save.number = numbers.first;
-                        displayNumber = numbers.second;
-                    } else if (save.isNew)
-                        save.number = Numbering::Draw(NDocumentKind(def.numberKind));
-
-                    TKwFieldValues row;
-                    document.FillHeader(row, save);
-                    row.text(def.keyField, save.number);
-                    if (!displayNumber.isEmpty())
-                        row.text(def.displayField, displayNumber);
-                    if (def.column("iduser") && !row.contains("iduser"))
-                        row.integer("iduser", TUser.IdUser);
-                    if (def.column("posting") && !row.contains("posting"))
-                        row.integer("posting", 1);
+                    const QString displayNumber = DrawNumbers(def, save);
+                    const TKwFieldValues row = HeaderRow(document, def, save, displayNumber);
                     // The writes go to the server in one round trip, which stops at the first that fails.
-                    QStringList writes;
-                    if (save.isNew) {
-                        writes << InsertRowSQL(def.kind, row);
-                    } else {
-                        QStringList kept{def.keyField, def.displayField};
-                        for (const TDocumentColumn& c : def.header)
-                            if (c.insertOnly)
-                                kept << c.name;
-                        writes << UpdateRowsSQL(def.kind, row.without(kept), KeyCondition(def, save.number));
-                        for (const TLineTableDef& lines : def.lines)
-                            writes << lines.deleteSQL(save.number);
-                        if (!save.extendsPosted)
-                            writes << DeleteCardRowsSQL(def, save.number, false, storedItems);
-                    }
-                    for (const TLineTableDef& lines : def.lines)
-                        if (document.SavesLines(lines))
-                            writes << lines.saveSQL(save.number);
-                    writes << document.AfterLinesSQL(save);
-                    writes.removeAll(QString());
+                    const QStringList writes = WritesSQL(document, def, save, row, storedItems);
                     // The stock card is booked in the round trip of the COMMIT; a document that saves
                     // in few round trips sends its writes there too.
                     QStringList last;
