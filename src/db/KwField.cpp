@@ -82,6 +82,28 @@ TKwShortDateWriter::TKwShortDateWriter() : m_pattern(m_locale.dateFormat(QLocale
 
 namespace {
 
+// The decimal digits of a whole number, written from the end of a small buffer.
+struct TDigits
+{
+    static const int Size = 24;
+    char text[Size];
+    // Writes n and returns where its text begins.
+    int of(qlonglong n)
+    {
+        int i = Size;
+        const bool negative = n < 0;
+        unsigned long long u =
+            negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        do {
+            text[--i] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            text[--i] = '-';
+        return i;
+    }
+};
+
 // A short text put together before it is appended in one go.
 class TShortText
 {
@@ -93,19 +115,9 @@ public:
     {
         if (width == 2 && n < 10)
             add(QLatin1Char('0'));
-        char digits[24];
-        int i = sizeof digits;
-        const bool negative = n < 0;
-        unsigned long long u =
-            negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-        do {
-            digits[--i] = char('0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (negative)
-            digits[--i] = '-';
-        for (; i < int(sizeof digits); ++i)
-            add(QLatin1Char(digits[i]));
+        TDigits digits;
+        for (int i = digits.of(n); i < TDigits::Size; ++i)
+            add(QLatin1Char(digits.text[i]));
     }
     void appendTo(QString& out) const { out.append(m_text.constData(), m_text.size()); }
 
@@ -174,18 +186,9 @@ void TKwShortDateWriter::append(QString& out, const QDate& d) const
 
 void KwAppendNumber(QString& out, qlonglong n)
 {
-    char digits[24];
-    int i = sizeof digits;
-    const bool negative = n < 0;
-    unsigned long long u =
-        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    do {
-        digits[--i] = char('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative)
-        digits[--i] = '-';
-    out += QLatin1String(digits + i, int(sizeof digits) - i);
+    TDigits digits;
+    const int first = digits.of(n);
+    out += QLatin1String(digits.text + first, TDigits::Size - first);
 }
 
 QString KwPlainText(TKwFieldType type, const QVariant& v)

@@ -112,24 +112,20 @@ QString BaseUnitName(const QString& item)
 // full: the order's flags as the recompute from the stored goods out gives them.
 bool CheckAgainstOrder(const QList<QVariantMap>& items, const QString& noorder)
 {
-    bool full = true;
     for (const QVariantMap& r : items) {
         const QString code = r.value("kodebarang").toString();
         const Decimal qty = Decimal::fromVariant(r.value("qtybase"));
         const Decimal ordered = Decimal::fromVariant(r.value("orderedbase"));
         const Decimal issued = Decimal::fromVariant(r.value("otherbase"));
-        const bool inOrder = r.value("inorder").toInt() == 1;
         if (r.value("inlines").toInt() == 1) {
-            if (!inOrder)
+            if (r.value("inorder").toInt() != 1)
                 throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
             if (qty > ordered - issued)
                 throw EKwError("Qty barang " + code + " melebihi order (sisa " +
                                OutgoingLines::ShownQty(ordered - issued) + " " + BaseUnitName(code) + ")");
         }
-        if (inOrder && ordered > issued + qty)
-            full = false;
     }
-    return full;
+    return ItemUnits::OrderCoveredInFull(items);
 }
 
 // The order's row locked; a new goods out takes only a posted order that is not fully issued.

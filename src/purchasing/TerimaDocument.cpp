@@ -352,15 +352,12 @@ bool TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMa
     std::stable_sort(items.begin(), items.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return a.value("firstline").toLongLong() < b.value("firstline").toLongLong();
     });
-    bool full = true;
     for (const QVariantMap& item : items) {
         const QString code = item.value("kodebarang").toString();
         const Decimal ordered = Decimal::fromVariant(item.value("orderedbase"));
         const Decimal other = Decimal::fromVariant(item.value("otherbase"));
-        const Decimal qty = Decimal::fromVariant(item.value("qtybase"));
-        const bool inOrder = item.value("inorder").toInt() == 1;
         if (item.value("inlines").toInt() == 1) {
-            if (!inOrder)
+            if (item.value("inorder").toInt() != 1)
                 throw EKwError("Barang " + code + " tidak ada dalam order " + noorder);
             if (item.value("inorderunit").toInt() != 1)
                 throw EKwError(
@@ -373,10 +370,8 @@ bool TTerimaDocument::checkAgainstOrder(const QString& noorder, const QVariantMa
                 Decimal::fromVariant(item.value("maxlinebase")) > ordered - other)
                 throw EKwError(QString(MsgQtyOrder) + " (" + code + ")");
         }
-        if (inOrder && ordered > other + qty)
-            full = false;
     }
-    return full;
+    return ItemUnits::OrderCoveredInFull(items);
 }
 
 void TTerimaDocument::writeAutomaticOrder(TDocumentSave& save) const

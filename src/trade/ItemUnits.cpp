@@ -1,5 +1,7 @@
 #include "trade/ItemUnits.h"
 
+#include "util/Decimal.h"
+
 namespace ItemUnits {
 
 QString FactorSQL(const QString& unit, const QString& item)
@@ -61,6 +63,16 @@ QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QS
 QString JoinedWithoutConversionSQL()
 {
     return "(w.idsatuan IS NULL OR (w.idsatuan<>b.idsatuan AND bk.kodebarang IS NULL))";
+}
+
+bool OrderCoveredInFull(const QList<QVariantMap>& rows)
+{
+    for (const QVariantMap& r : rows)
+        if (r.value("inorder").toInt() == 1 &&
+            Decimal::fromVariant(r.value("orderedbase")) >
+                Decimal::fromVariant(r.value("otherbase")) + Decimal::fromVariant(r.value("qtybase")))
+            return false;
+    return true;
 }
 
 } // namespace ItemUnits

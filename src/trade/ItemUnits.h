@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 // Quantities of an item in different units. An order line in boxes, a goods-out line in pieces
 // and the stock card (always in the item's base unit) meet only after each quantity is turned
@@ -33,6 +35,11 @@ QString WithoutConversionSQL(const QString& unit, const QString& item);
 //   unit without a conversion (WithoutConversionSQL). (Unit names, for a refusal, are read
 //   when one is made.)
 QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QString& others);
+
+// Whether, with the lines saved, every item of the order (rows of LinesBesideOrderSQL) has
+// reached its ordered quantity in base units, counting the order's other documents: the order's
+// "in full" flag as the recompute from the stored documents gives it.
+bool OrderCoveredInFull(const QList<QVariantMap>& rows);
 
 // SQL: WithoutConversionSQL of the lines of WorkingLinesWithItemsSQL (aliases w, b and bk).
 QString JoinedWithoutConversionSQL();
