@@ -47,7 +47,7 @@ const QStringList PriceFields = {"hargabeli",      "diskpersen", "disknominal", 
 QVector<TKwColumn> ReceiptColumns()
 {
     QVector<TKwColumn> columns = TradeLineColumns(TradeDocument::Terima);
-    TKwColumn ordered("qtykurang", "Qty Order", 75), open("qtyorder", "Qty Kurang", 75),
+    TKwColumn ordered("qtykurang", "Qty Order", 90), open("qtyorder", "Qty Kurang", 90),
         selling("hargajual", "Harga Jual", 90);
     ordered.readOnly = open.readOnly = true;
     columns.insert(2, open);
