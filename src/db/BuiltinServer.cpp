@@ -295,6 +295,11 @@ QString BuiltinServer::filesPath() const
 {
     return m_dir + "/files";
 }
+// The server's own temporary files (sorts, temporary tables), away from what others clean.
+QString BuiltinServer::tmpPath() const
+{
+    return m_dir + "/tmp";
+}
 QString BuiltinServer::pidPath() const
 {
     return m_dir + "/mariadbd.pid";
@@ -384,10 +389,10 @@ bool BuiltinServer::installDatadir(QString& output)
     const QString program = findProgram({"mariadb-install-db", "mysql_install_db"});
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(program,
-                  QStringList{"--no-defaults"} + runAsArguments() +
-                      QStringList{"--datadir=" + dataPath(), "--auth-root-authentication-method=socket",
-                                  "--skip-test-db", "--skip-name-resolve"});
+    install.start(program, QStringList{"--no-defaults"} + runAsArguments() +
+                               QStringList{"--datadir=" + dataPath(), "--tmpdir=" + tmpPath(),
+                                           "--auth-root-authentication-method=socket", "--skip-test-db",
+                                           "--skip-name-resolve"});
     // A few seconds on a busy machine: the window keeps repainting meanwhile.
     QDeadlineTimer deadline(300000);
     while (install.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -417,10 +422,12 @@ bool BuiltinServer::installDatadir(QString& output)
 void BuiltinServer::prepareFolders()
 {
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (!QDir().mkpath(m_dir) || !QDir().mkpath(leasesPath()) || !QDir().mkpath(filesPath()))
+    if (!QDir().mkpath(m_dir) || !QDir().mkpath(leasesPath()) || !QDir().mkpath(filesPath()) ||
+        !QDir().mkpath(tmpPath()))
         throw EKwError("Folder " + m_dir + " tidak dapat dibuat.");
     QFile::setPermissions(m_dir, ownerOnly);
     QFile::setPermissions(leasesPath(), ownerOnly);
+    QFile::setPermissions(tmpPath(), ownerOnly);
     // The only folder SQL may read files from or write them to: empty, and not writable.
     QFile::setPermissions(filesPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }
@@ -490,9 +497,10 @@ void BuiltinServer::startLocked()
     QProcess server;
     server.setProgram(program);
     server.setArguments(QStringList{"--no-defaults"} + runAsArguments() +
-                        QStringList{"--datadir=" + dataPath(), "--port=" + QString::number(m_port),
-                                    "--socket=" + socketPath(), "--bind-address=" + m_listen,
-                                    "--skip-name-resolve", "--secure-file-priv=" + filesPath(),
+                        QStringList{"--datadir=" + dataPath(), "--tmpdir=" + tmpPath(),
+                                    "--port=" + QString::number(m_port), "--socket=" + socketPath(),
+                                    "--bind-address=" + m_listen, "--skip-name-resolve",
+                                    "--secure-file-priv=" + filesPath(),
                                     "--skip-symbolic-links", // no table data in another folder
                                     "--local-infile=0", "--pid-file=" + pidPath(), "--log-error=" + logPath(),
                                     "--init-file=" + initFile});

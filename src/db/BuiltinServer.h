@@ -121,6 +121,7 @@ private:
 
     QString dataPath() const;
     QString filesPath() const;
+    QString tmpPath() const;
     QString socketPath() const;
     QString pidPath() const;
     QString logPath() const;
