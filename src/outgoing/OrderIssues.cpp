@@ -78,7 +78,7 @@ QString UpdateFlagsSQL(const QString& noorder)
 QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOut)
 {
     const QString order = QuotedSQL(noorder);
-    return ItemUnits::LinesBesideOrderSQL(
+    return ItemUnits::ItemsBesideOrderSQL(
         "SELECT kodebarang, idsatuan, qty, nourut FROM " + lines + " WHERE kodebarang<>''",
         "SELECT kodebarang, idsatuan, qty FROM orderkeluardetail WHERE noorderkeluar=" + order,
         "SELECT iq.kodebarang, iq.idsatuan, iq.qty FROM keluar ik JOIN keluardetail iq ON "

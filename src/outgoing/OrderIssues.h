@@ -44,7 +44,7 @@ QString UpdateFlagsSQL(const QString& noorder);
 
 // SQL: the lines of the working table `lines` (rows with an item) beside the order and what
 // its other goods out took (`leftOut` left out), per item in base units:
-// ItemUnits::LinesBesideOrderSQL, otherbase being what the other goods out issued.
+// ItemUnits::ItemsBesideOrderSQL, otherbase being what the other goods out issued.
 QString LinesAgainstOrderSQL(const QString& lines, const QString& noorder, const QString& leftOut);
 
 // The statement that sets the flags of an order that goods out are saved against, when it is

@@ -25,14 +25,47 @@ QString WithoutConversionSQL(const QString& unit, const QString& item)
            " AND bk.idsatuan_konv=" + unit + ")))";
 }
 
+namespace {
+// The factor of the rows of `rows` (kodebarang, idsatuan) joined as b (the item) and k (the
+// conversion of the row's unit); (kodebarang, idsatuan_konv) is the conversion's key: at most
+// one row joins.
+QString RowFactorSQL(const QString& rows)
+{
+    return "(CASE WHEN " + rows +
+           ".idsatuan=b.idsatuan THEN 1 ELSE COALESCE(k.jumlahkonv*k.jumlahasli,1) END)";
+}
+
+QString RowWithoutConversionSQL(const QString& rows)
+{
+    return "(" + rows + ".idsatuan IS NULL OR (" + rows + ".idsatuan<>b.idsatuan AND k.kodebarang IS NULL))";
+}
+
+QString RowFactorJoinsSQL(const QString& rows)
+{
+    return " LEFT JOIN barang b ON b.kodebarang=" + rows +
+           ".kodebarang LEFT JOIN barang_satuan k ON k.kodebarang=" + rows +
+           ".kodebarang AND k.idsatuan_konv=" + rows + ".idsatuan";
+}
+
+// The lines, the order and the other documents as one list (alias u): kodebarang, idsatuan,
+// qline, qorder, qother, inlines, inorder, lineqty, nourut, negative.
+QString BesideOrderUnionSQL(const QString& lines, const QString& order, const QString& others)
+{
+    return "(SELECT l.kodebarang, l.idsatuan, l.qty qline, 0 qorder, 0 qother, 1 inlines, 0 inorder, l.qty "
+           "lineqty, l.nourut, CASE WHEN l.qty IS NULL OR l.qty<0 THEN l.nourut END negative FROM (" +
+           lines +
+           ") l UNION ALL SELECT o.kodebarang, o.idsatuan, 0, o.qty, 0, 0, 1, NULL, NULL, NULL FROM (" +
+           order +
+           ") o UNION ALL SELECT d.kodebarang, d.idsatuan, 0, 0, d.qty, 0, 0, NULL, NULL, NULL FROM (" +
+           others + ") d) u";
+}
+} // namespace
+
 QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QString& others)
 {
     // Quantities are summed per item and unit first; the sums are exact decimals, so the
     // factor applied to a sum gives what it gives applied line by line.
-    const QString factor = "(CASE WHEN g.idsatuan=b.idsatuan THEN 1 ELSE "
-                           "COALESCE(k.jumlahkonv*k.jumlahasli,1) END)";
-    const QString withoutConversion =
-        "(g.idsatuan IS NULL OR (g.idsatuan<>b.idsatuan AND k.kodebarang IS NULL))";
+    const QString factor = RowFactorSQL("g");
     return "SELECT g.kodebarang, SUM(g.qline*" + factor + ") qtybase, SUM(g.qorder*" + factor +
            ") orderedbase, SUM(g.qother*" + factor +
            ") otherbase, MAX(g.inlines) inlines, MAX(g.inorder) inorder, MIN(g.minqty) minqty, "
@@ -41,23 +74,28 @@ QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QS
            ") maxlinebase, MIN(CASE WHEN g.inlines=1 THEN g.inorder END) inorderunit, MIN(g.firstline) "
            "firstline, MAX(b.kodebarang IS NULL) noitem, MIN(g.firstnegative) firstnegative, MIN(CASE WHEN "
            "g.inlines=1 AND " +
-           withoutConversion +
+           RowWithoutConversionSQL("g") +
            " THEN g.firstline END) firstnoconversion FROM (SELECT u.kodebarang, u.idsatuan, SUM(u.qline) "
-           "qline, "
-           "SUM(u.qorder) qorder, SUM(u.qother) qother, MAX(u.inlines) inlines, MAX(u.inorder) inorder, "
+           "qline, SUM(u.qorder) qorder, SUM(u.qother) qother, MAX(u.inlines) inlines, MAX(u.inorder) "
+           "inorder, "
            "MIN(u.lineqty) minqty, MAX(u.lineqty) maxqty, MIN(u.nourut) firstline, MIN(u.negative) "
-           "firstnegative "
-           "FROM (SELECT l.kodebarang, l.idsatuan, l.qty qline, 0 qorder, 0 qother, 1 inlines, 0 inorder, "
-           "l.qty "
-           "lineqty, l.nourut, CASE WHEN l.qty IS NULL OR l.qty<0 THEN l.nourut END negative FROM (" +
-           lines +
-           ") l UNION ALL SELECT o.kodebarang, o.idsatuan, 0, o.qty, 0, 0, 1, NULL, NULL, NULL FROM (" +
-           order +
-           ") o UNION ALL SELECT d.kodebarang, d.idsatuan, 0, 0, d.qty, 0, 0, NULL, NULL, NULL FROM (" +
-           others +
-           ") d) u GROUP BY u.kodebarang, u.idsatuan) g LEFT JOIN barang b ON b.kodebarang=g.kodebarang LEFT "
-           "JOIN barang_satuan k ON k.kodebarang=g.kodebarang AND k.idsatuan_konv=g.idsatuan GROUP BY "
-           "g.kodebarang ORDER BY g.kodebarang";
+           "firstnegative FROM " +
+           BesideOrderUnionSQL(lines, order, others) + " GROUP BY u.kodebarang, u.idsatuan) g" +
+           RowFactorJoinsSQL("g") + " GROUP BY g.kodebarang ORDER BY g.kodebarang";
+}
+
+QString ItemsBesideOrderSQL(const QString& lines, const QString& order, const QString& others)
+{
+    // Without columns per unit, each row is converted by its own factor and the rows are
+    // grouped once, per item: half the work of the grouping by item and unit.
+    const QString factor = RowFactorSQL("u");
+    return "SELECT u.kodebarang, SUM(u.qline*" + factor + ") qtybase, SUM(u.qorder*" + factor +
+           ") orderedbase, SUM(u.qother*" + factor +
+           ") otherbase, MAX(u.inlines) inlines, MAX(u.inorder) inorder, MIN(u.nourut) firstline, "
+           "MAX(b.kodebarang IS NULL) noitem, MIN(u.negative) firstnegative, MIN(CASE WHEN u.inlines=1 AND " +
+           RowWithoutConversionSQL("u") + " THEN u.nourut END) firstnoconversion FROM " +
+           BesideOrderUnionSQL(lines, order, others) + RowFactorJoinsSQL("u") +
+           " GROUP BY u.kodebarang ORDER BY u.kodebarang";
 }
 
 QString JoinedWithoutConversionSQL()

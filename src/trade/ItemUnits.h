@@ -36,6 +36,10 @@ QString WithoutConversionSQL(const QString& unit, const QString& item);
 //   when one is made.)
 QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QString& others);
 
+// SQL: LinesBesideOrderSQL without the columns of a line's own unit (minqty, maxlinebase and
+// inorderunit), in about half its time.
+QString ItemsBesideOrderSQL(const QString& lines, const QString& order, const QString& others);
+
 // Whether, with the lines saved, every item of the order (rows of LinesBesideOrderSQL) has
 // reached its ordered quantity in base units, counting the order's other documents: the order's
 // "in full" flag as the recompute from the stored documents gives it.
