@@ -112,20 +112,21 @@ void DeleteCardRows(const TDocumentDef& def, const QString& number, bool ofItsKi
         ExecSQL(sql);
 }
 
-// The stock-card procedure's call; empty when the document books no stock.
-QString BookStockSQL(const TDocumentDef& def, const QString& number, const QString& steps = QString())
+// The stock-card procedure's call; none when the document books no stock. Every caller has
+// locked the document's items in code order (ItemLock) in its transaction: the procedure is told
+// so, by the document's number, and does not lock them again.
+QStringList BookStockSQL(const TDocumentDef& def, const QString& number, const QString& steps = QString())
 {
     if (!def.booksStock())
-        return QString();
-    return "CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
-           (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")";
+        return QStringList();
+    return {"SET @kw_barang_terkunci = " + QuotedSQL(number),
+            "CALL " + def.stockProcedure + "(" + QuotedSQL(number) +
+                (steps.isEmpty() ? QString() : ", " + QuotedSQL(steps)) + ")"};
 }
 
 void BookStock(const TDocumentDef& def, const QString& number, const QString& steps = QString())
 {
-    const QString sql = BookStockSQL(def, number, steps);
-    if (!sql.isEmpty())
-        ExecSQL(sql);
+    RunBatch(BookStockSQL(def, number, steps));
 }
 
 // The header row read with a locking read, with each rule's outcome.

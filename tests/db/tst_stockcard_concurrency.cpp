@@ -118,7 +118,8 @@ QStringList LineOrder(int station, int document)
 }
 
 // A goods receipt of every item (10 of each) under a number of the workstation's own, saved
-// as the document store saves it: the items locked, header, lines, then the stock card.
+// as the document store saves it: the items locked, header, lines, then the stock card, told
+// that the items are locked already.
 QStringList ReceiptStatements(int station, int document)
 {
     const QString number = QString("W%1-%2").arg(station).arg(document, 4, 10, QChar('0'));
@@ -133,6 +134,7 @@ QStringList ReceiptStatements(int station, int document)
             "INSERT INTO terimadetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, hargajual) "
             "VALUES " +
                 lines.join(", "),
+            QString("SET @kw_barang_terkunci = '%1'").arg(number),
             QString("CALL sp_kartu_stok_terima('%1')").arg(number)};
 }
 
@@ -144,10 +146,12 @@ QStringList GoodsOutStatements(int station, int document)
     for (const QString& item : LineOrder(station, document))
         lines << QString("(@k, %1, '%2', 1, 1, 100)").arg(++nourut).arg(item);
     return {
-        ItemLock::LockSQL(LineOrder(station, document)), "CALL sp_kode('BarangKeluar', @k)",
+        ItemLock::LockSQL(LineOrder(station, document)),
+        "CALL sp_kode('BarangKeluar', @k)",
         "INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) VALUES (@k, CURDATE(), 1, 1, 400)",
         "INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES " +
             lines.join(", "),
+        "SET @kw_barang_terkunci = @k",
         "CALL sp_kartu_stok_keluar(@k)"};
 }
 
@@ -172,7 +176,8 @@ void WriteAdjustment(int station, int document)
 }
 
 // What workstation s does with its document d: saves receipts on the first two, goods out on
-// the third, and posts stock adjustments from the register on the fourth.
+// the third, and posts stock adjustments on the fourth without locking the items first (the
+// procedure locks them).
 QStringList DocumentStatements(int station, int document)
 {
     switch (station) {
@@ -212,6 +217,8 @@ private slots:
 
     void numbersNeverRepeat();
     void documentsOfTheSameItemsInOppositeOrders();
+    void itemsLockedUnlessTheCallerNamesTheDocument_data();
+    void itemsLockedUnlessTheCallerNamesTheDocument();
 
 private:
     QString m_database;
@@ -304,6 +311,50 @@ void TestStockCardConcurrency::documentsOfTheSameItemsInOppositeOrders()
         expected << QString("%1|1|%1|%2.0000").arg(rows).arg(balance);
     QCOMPARE(Cards(), expected);
     QCOMPARE(testdb::Value("SELECT COUNT(DISTINCT nonota) FROM keluar"), QString::number(documents));
+}
+
+void TestStockCardConcurrency::itemsLockedUnlessTheCallerNamesTheDocument_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("locks");
+    QTest::newRow("no mark") << QStringList() << true;
+    QTest::newRow("another document named") << QStringList{"SET @kw_barang_terkunci = 'BK2'"} << true;
+    QTest::newRow("mark taken by an earlier call")
+        << QStringList{"SET @kw_barang_terkunci = 'BK1'", "CALL sp_kartu_stok_keluar('BK2')"} << true;
+    QTest::newRow("the document named") << QStringList{"SET @kw_barang_terkunci = 'BK1'"} << false;
+}
+
+// The goods out BK1 (of item A) is booked and left uncommitted; another workstation then asks
+// for a shared lock on A without waiting. The procedure holds A exclusively (the other is
+// refused) unless its caller named BK1 just before the call, saying it locked the items itself:
+// then only the shared locks of the rows written are held.
+void TestStockCardConcurrency::itemsLockedUnlessTheCallerNamesTheDocument()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, locks);
+    testdb::Exec(
+        "INSERT INTO keluar (nonota, tanggal, idgudang, iduser, subtotal) VALUES ('BK1', CURDATE(), 1, "
+        "1, 0), ('BK2', CURDATE(), 1, 1, 0)");
+    testdb::Exec("INSERT INTO keluardetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES "
+                 "('BK1', 1, 'A', 1, 1, 0), ('BK2', 1, 'B', 1, 1, 0)");
+    QStringList refused;
+    Workstation booker("booker", m_database);
+    booker.Run([&](Workstation& b) {
+        b.Exec("START TRANSACTION");
+        for (const QString& sql : before)
+            b.Exec(sql);
+        b.Exec("CALL sp_kartu_stok_keluar('BK1')");
+        Workstation other("other", m_database);
+        other.Run([](Workstation& o) {
+            o.Exec("START TRANSACTION");
+            o.Exec("SELECT kodebarang FROM barang WHERE kodebarang = 'A' LOCK IN SHARE MODE NOWAIT");
+            o.Exec("ROLLBACK");
+        });
+        refused = other.Errors();
+        b.Exec("ROLLBACK");
+    });
+    QCOMPARE(booker.Errors(), QStringList());
+    QCOMPARE(refused.size(), locks ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestStockCardConcurrency)

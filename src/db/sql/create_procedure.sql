@@ -11,7 +11,10 @@
      lines. A save that writes the document's lines before calling the procedure must lock the
      items first (ItemLock in the program): writing a line takes a shared lock on its item,
      and two saves holding shared locks on the same item deadlock once one of them needs the
-     item itself (the receipt writes its cost price).
+     item itself (the receipt writes its cost price). A caller that holds those locks already
+     names the document in @kw_barang_terkunci just before the call; its items are then not
+     locked a second time. The mark is read and cleared as the rows are written and holds
+     only for the document it names.
    - barang_stok. The (item, warehouse) pairs of the document are added in key order.
    - Unit conversion. A line whose unit is not the base unit of the item is converted through
      barang_satuan: the quantity is multiplied by jumlahkonv * jumlahasli (the base units in one
@@ -69,16 +72,22 @@ BEGIN
   DECLARE v_ada INT;
   DECLARE v_akhir INT;
   DECLARE v_saldo DECIMAL(38,12);
+  DECLARE v_terkunci TINYINT DEFAULT
+    COALESCE(CAST(@kw_barang_terkunci AS BINARY) = CAST(kodetransaksi_in AS BINARY), 0);
+  SET @kw_barang_terkunci = NULL;
 
   /* A document without lines fails as a line without an item would. */
   IF wajib_baris = 1 AND NOT EXISTS (SELECT 1 FROM tmp_kartu_stok_baris) THEN
     SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1048, MESSAGE_TEXT = 'Column ''kodebarang'' cannot be null';
   END IF;
 
-  /* Items in code order: lock each, then read its card per warehouse under that lock. */
+  /* Items in code order: lock each (unless the caller holds the lock), then read its card per
+     warehouse under that lock. */
   SELECT MIN(t.kodebarang) INTO v_kode FROM tmp_kartu_stok_baris t;
   WHILE v_kode IS NOT NULL DO
-    SELECT COUNT(*) INTO v_ada FROM barang b WHERE b.kodebarang = v_kode FOR UPDATE;
+    IF v_terkunci = 0 THEN
+      SELECT COUNT(*) INTO v_ada FROM barang b WHERE b.kodebarang = v_kode FOR UPDATE;
+    END IF;
     SELECT MIN(t.idgudang) INTO v_gudang FROM tmp_kartu_stok_baris t
      WHERE t.kodebarang = v_kode AND t.tulis = 1;
     WHILE v_gudang IS NOT NULL DO
