@@ -29,7 +29,7 @@ namespace {
 const int Items = 10000;
 const int Warehouses = 5;
 const int Lines = 100;
-const int Repeats = 15; // the median of many: one save is a few milliseconds on a shared machine
+const int Repeats = 31; // the median of many: one save is a few milliseconds on a shared machine
 const int HistoryDocuments = 5000; // earlier goods out, of other orders
 const int HistoryLines = 20;
 
