@@ -1,71 +1,32 @@
 #include "db/KwSideRead.h"
 
 #include "db/KwDBModule.h"
+#include "db/KwSecondConnection.h"
 #include "db/KwTransaction.h"
 #include "util/KwExceptions.h"
 
 #include <QAtomicInteger>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
-// Where the program's connection points at the moment the read is asked for.
-struct SideParams
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString database;
-    QString options;
-};
-
-// Thrown on the side thread when its connection cannot be opened: the read goes back to the
-// program's connection.
+// Thrown on the side thread when its connection cannot be opened or set: the read goes back to
+// the program's connection.
 struct SideUnavailable
 {
 };
 
-// The side connection's name while it lives; it is closed and removed when the read ends,
+// The side connection lives while the read runs; it is closed and removed when the read ends,
 // also when the read fails.
-class SideConnection
+TKwRowSet readBeside(const TKwSessionState& session, const QString& sql)
 {
-public:
-    SideConnection()
-    {
-        static QAtomicInteger<quint64> serial;
-        m_name = QStringLiteral("kwdb-side-%1").arg(serial.fetchAndAddRelaxed(1));
-    }
-    ~SideConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    const QString& name() const { return m_name; }
-
-private:
-    QString m_name;
-};
-
-TKwRowSet readBeside(const SideParams& p, const QString& sql)
-{
-    SideConnection side;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), side.name());
-    db.setHostName(p.host);
-    db.setPort(p.port);
-    db.setUserName(p.user);
-    db.setPassword(p.password);
-    db.setDatabaseName(p.database);
-    db.setConnectOptions(p.options);
-    if (!db.open())
+    static QAtomicInteger<quint64> serial;
+    TKwSecondConnection side(QStringLiteral("kwdb-side-%1").arg(serial.fetchAndAddRelaxed(1)));
+    QSqlDatabase db;
+    try {
+        db = side.Use(session);
+    } catch (const EDatabaseError&) {
         throw SideUnavailable();
-    for (const QString& statement : TKwDB::SessionStatements())
-        if (!QSqlQuery(db).exec(statement))
-            throw SideUnavailable();
+    }
     return ReadRowSet(db, sql, false);
 }
 
@@ -77,12 +38,10 @@ TKwSideRead::TKwSideRead(const QString& sql) : m_sql(sql)
     if (KwTransaction::Active() || !program.isValid() || !program.isOpen() ||
         program.driverName() != QLatin1String("QMYSQL"))
         return;
-    QSqlQuery q(program);
-    if (!q.exec(QStringLiteral("select database()")) || !q.next())
+    TKwSessionState session;
+    if (!TKwSessionState::Read(program, session))
         return; // the read itself reports what is wrong with the connection
-    const SideParams params{program.hostName(), program.port(),        program.userName(),
-                            program.password(), q.value(0).toString(), program.connectOptions()};
-    m_side = std::async(std::launch::async, [params, sql] { return readBeside(params, sql); });
+    m_side = std::async(std::launch::async, [session, sql] { return readBeside(session, sql); });
 }
 
 TKwSideRead::~TKwSideRead()

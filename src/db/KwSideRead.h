@@ -6,10 +6,10 @@
 #include <future>
 
 // One read run beside the program's connection: the query runs on a connection of its own
-// (to the same server, account and current database, its session set as the program's), on a
-// thread of its own, while the caller goes on with the program's connection. For a report
-// whose slow query can run at the same time as its small ones on a server with more than one
-// core.
+// (to the same server, account and current database, its session set as the program's by
+// TKwSecondConnection), on a thread of its own, while the caller goes on with the program's
+// connection. For a report whose slow query can run at the same time as its small ones on a
+// server with more than one core.
 //
 //   TKwSideRead sum(sql);          // started
 //   ... Read(...) on the program's connection ...
