@@ -1,6 +1,7 @@
 // Stock-card figures at growing card sizes: booking a 100-line goods receipt through
 // sp_kartu_stok_terima, the balance of one item in one warehouse, and the balances of all
-// items. Needs a server: run under scripts/testdb.sh, e.g.
+// items; then, on the largest card, booking receipts of growing length (a time per line that
+// stays level as the document grows). Needs a server: run under scripts/testdb.sh, e.g.
 //   scripts/testdb.sh start /tmp/benchdb    (prints PORT PID)
 //   TOKORA_TEST_PORT=PORT TOKORA_TEST_PASSWORD=tokora-test build/bench/bench_stockcard [items]
 //   scripts/testdb.sh stop /tmp/benchdb
@@ -45,8 +46,8 @@ void GrowCard(qint64 from, qint64 to, int items)
             .arg(to));
 }
 
-// One receipt of 100 lines over items spread through the item list, booked and rolled back.
-double BookReceipt(int items, int round)
+// One receipt of `lines` lines over items spread through the item list, booked and rolled back.
+double BookReceipt(int items, int round, int lines = LinesPerReceipt)
 {
     testdb::Exec("START TRANSACTION");
     const QString number = QString("RIBENCH%1").arg(round);
@@ -58,10 +59,10 @@ double BookReceipt(int items, int round)
             "SELECT '%1', seq, CONCAT('B', LPAD((seq * %2 + %3) MOD %4, 6, '0')), 5, 1, 1200, 1500 "
             "FROM seq_1_to_%5")
             .arg(number)
-            .arg(items / LinesPerReceipt)
+            .arg(items / lines)
             .arg(round)
             .arg(items)
-            .arg(LinesPerReceipt));
+            .arg(lines));
     QElapsedTimer timer;
     timer.start();
     CallProc("sp_kartu_stok_terima", {"'" + number + "'"});
@@ -124,6 +125,14 @@ int main(int argc, char** argv)
         }
         std::printf("%12lld %14.1f %16.3f %18.3f %18.1f\n", rows, fillSeconds, Median(booking), Median(one),
                     Median(all));
+        std::fflush(stdout);
+    }
+    std::printf("\n%12s %16s\n", "lines", "booking/line ms");
+    for (const int lines : {100, 1000, 3000}) {
+        QVector<double> booking;
+        for (int round = 0; round < 3; ++round)
+            booking << BookReceipt(items, round, std::min(lines, items)) / std::min(lines, items);
+        std::printf("%12d %16.3f\n", std::min(lines, items), Median(booking));
         std::fflush(stdout);
     }
     testdb::Remove(database);

@@ -3,13 +3,17 @@
 #include "db/KwDBModule.h"
 #include "util/KwFunctions.h"
 
+#include <QSet>
+
 QString ItemLock::LockSQL(const QStringList& itemCodes, Mode mode)
 {
     QStringList quoted;
+    QSet<QString> seen;
     for (const QString& code : itemCodes) {
-        const QString value = QuotedSQL(code);
-        if (!code.trimmed().isEmpty() && !quoted.contains(value))
-            quoted << value;
+        if (code.trimmed().isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        quoted << QuotedSQL(code);
     }
     if (quoted.isEmpty())
         return QString();

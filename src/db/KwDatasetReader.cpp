@@ -1,160 +1,43 @@
 #include "db/KwDatasetReader.h"
 
 #include "db/KwDBModule.h"
+#include "db/KwSecondConnection.h"
 #include "db/KwTransaction.h"
 #include "util/KwExceptions.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <memory>
 
 namespace {
 
-const QString ReaderConnection = QStringLiteral("kwdb-reader");
-
-// Where the program's connection points at the moment a read is asked for.
-struct ConnectionParams
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString options;
-    bool operator==(const ConnectionParams& o) const
-    {
-        return host == o.host && port == o.port && user == o.user && password == o.password &&
-               options == o.options;
-    }
-};
-
-// The program session's current database and settings, as the worker's session must have them.
-struct SessionState
-{
-    QString database;
-    QStringList variables; // values of SessionVariables, in order (empty text for NULL)
-    bool operator==(const SessionState& o) const
-    {
-        return database == o.database && variables == o.variables;
-    }
-};
-
-const QStringList SessionVariables = {
-    "character_set_client", "character_set_results", "collation_connection", "sql_mode", "time_zone",
-    "tx_isolation"};
-
-ConnectionParams paramsOf(const QSqlDatabase& db)
-{
-    return {db.hostName(), db.port(), db.userName(), db.password(), db.connectOptions()};
-}
-
-// Reads the program session's database and settings (one small query on its connection).
-bool sessionOf(const QSqlDatabase& db, SessionState& state)
-{
-    QStringList columns{"database()"};
-    for (const QString& v : SessionVariables)
-        columns << "@@session." + v;
-    QSqlQuery q(db);
-    if (!q.exec("select " + columns.join(", ")) || !q.next())
-        return false;
-    state.database = q.value(0).toString();
-    for (int i = 0; i < SessionVariables.size(); ++i)
-        state.variables << q.value(i + 1).toString();
-    return true;
-}
-
-QString literal(const QString& text)
-{
-    QString t = text;
-    t.replace('\\', "\\\\").replace('\'', "''");
-    return '\'' + t + '\'';
-}
 bool connectionLost(int code)
 {
     return code == 2006 || code == 2013 || code == 2055;
 }
 
-// Lives on the worker thread: owns the worker's connection.
+// Lives on the worker thread: owns the worker's connection, which is reopened when the program's
+// connection points elsewhere and set again when the program's session changed.
 class ReaderWorker : public QObject
 {
 public:
-    ~ReaderWorker() override { closeConnection(); }
-
-    TKwRowSet read(const ConnectionParams& params, const SessionState& session, const QString& sql,
-                   bool searchTexts)
+    TKwRowSet read(const TKwSessionState& session, const QString& sql, bool searchTexts)
     {
         try {
-            ensureSession(params, session);
-            return ReadRowSet(QSqlDatabase::database(ReaderConnection, false), sql, searchTexts);
+            return ReadRowSet(m_connection.Use(session), sql, searchTexts);
         } catch (const EDatabaseError& e) {
             if (!connectionLost(e.code()))
                 throw;
         }
-        closeConnection();
-        ensureSession(params, session);
-        return ReadRowSet(QSqlDatabase::database(ReaderConnection, false), sql, searchTexts);
-    }
-
-    void closeConnection()
-    {
-        if (!QSqlDatabase::contains(ReaderConnection))
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(ReaderConnection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(ReaderConnection);
-        m_open = false;
+        m_connection.Close();
+        return ReadRowSet(m_connection.Use(session), sql, searchTexts);
     }
 
 private:
-    static void run(const QSqlDatabase& db, const QString& statement)
-    {
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw DatasetError(q.lastError());
-    }
-
-    // Opens the connection when the server or the account changed, then brings the session to
-    // the program session's database and settings when they changed.
-    void ensureSession(const ConnectionParams& params, const SessionState& session)
-    {
-        if (!m_open || !(params == m_params) || !QSqlDatabase::database(ReaderConnection, false).isOpen()) {
-            closeConnection();
-            QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", ReaderConnection);
-            db.setHostName(params.host);
-            db.setPort(params.port);
-            db.setUserName(params.user);
-            db.setPassword(params.password);
-            db.setConnectOptions(params.options);
-            if (!db.open())
-                throw DatasetError(db.lastError());
-            m_params = params;
-            m_session = SessionState();
-            m_open = true;
-        }
-        if (session == m_session)
-            return;
-        const QSqlDatabase db = QSqlDatabase::database(ReaderConnection, false);
-        if (!session.database.isEmpty() && session.database != m_session.database)
-            run(db, "USE `" + QString(session.database).replace('`', "``") + "`");
-        QStringList assignments;
-        for (int i = 0; i < SessionVariables.size(); ++i)
-            assignments << "@@session." + SessionVariables[i] + "=" +
-                               (session.variables[i].isEmpty() ? QStringLiteral("NULL")
-                                                               : literal(session.variables[i]));
-        m_session = SessionState(); // until the statement went through
-        run(db, "SET " + assignments.join(", "));
-        m_session = session;
-    }
-
-    ConnectionParams m_params;
-    SessionState m_session;
-    bool m_open = false;
+    TKwSecondConnection m_connection{QStringLiteral("kwdb-reader")};
 };
 
 // The worker thread and the book of which read each receiver waits for.
@@ -210,10 +93,8 @@ bool CanRead(const QString& connectionName)
 bool Read(QObject* receiver, const QString& connectionName, const QString& sql, bool searchTexts,
           RowsReady done, ReadFailed failed)
 {
-    const QSqlDatabase program = QSqlDatabase::database(connectionName, false);
-    const ConnectionParams params = paramsOf(program);
-    SessionState session;
-    if (!sessionOf(program, session))
+    TKwSessionState session;
+    if (!TKwSessionState::Read(QSqlDatabase::database(connectionName, false), session))
         return false;
     Reader* r = reader();
     quint64 id = 0;
@@ -226,7 +107,7 @@ bool Read(QObject* receiver, const QString& connectionName, const QString& sql, 
     // receiver asked again or went away meanwhile (checked under the lock that Forget takes).
     QMetaObject::invokeMethod(
         r->worker,
-        [r, receiver, id, params, session, sql, searchTexts, done, failed]() {
+        [r, receiver, id, session, sql, searchTexts, done, failed]() {
             {
                 QMutexLocker lock(&r->mutex);
                 if (r->awaited.value(receiver) != id)
@@ -237,7 +118,7 @@ bool Read(QObject* receiver, const QString& connectionName, const QString& sql, 
             QString message;
             bool ok = true;
             try {
-                *rows = r->worker->read(params, session, sql, searchTexts);
+                *rows = r->worker->read(session, sql, searchTexts);
             } catch (const EDatabaseError& e) {
                 ok = false;
                 code = e.code();

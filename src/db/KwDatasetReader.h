@@ -14,7 +14,8 @@
 // thread. What that means:
 // - Session settings: with every read the program session's current database and its character
 //   sets, collation, sql_mode, time zone and isolation level are read (one small query on the
-//   program's connection) and the worker's session takes them over when they changed, so values
+//   program's connection) and the worker's session takes them over when they changed
+//   (TKwSecondConnection, as every second connection of the program does), so values
 //   read and compare the same on both connections, also after a USE or a SET on the program's
 //   connection. User variables (@x) are not carried over: list queries must not use them.
 // - Temporary tables and open transactions belong to the program's session and are invisible

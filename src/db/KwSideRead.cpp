@@ -1,75 +1,54 @@
 #include "db/KwSideRead.h"
 
 #include "db/KwDBModule.h"
+#include "db/KwSecondConnection.h"
 #include "db/KwTransaction.h"
 #include "util/KwExceptions.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
+#include <chrono>
 
 namespace {
 
-// Where the program's connection points at the moment the read is asked for.
-struct SideParams
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-    QString database;
-    QString options;
-};
-
-// Thrown on the side thread when its connection cannot be opened: the read goes back to the
-// program's connection.
+// Thrown on the side thread when its connection cannot be opened or set: the read goes back to
+// the program's connection.
 struct SideUnavailable
 {
 };
 
-// The side connection's name while it lives; it is closed and removed when the read ends,
-// also when the read fails.
-class SideConnection
-{
-public:
-    SideConnection()
-    {
-        static QAtomicInteger<quint64> serial;
-        m_name = QStringLiteral("kwdb-side-%1").arg(serial.fetchAndAddRelaxed(1));
-    }
-    ~SideConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    const QString& name() const { return m_name; }
+} // namespace
 
-private:
-    QString m_name;
+// What the caller and the side thread share: the side connection's id on the server, once it
+// is open, and whether the read was cancelled.
+struct TKwSideRead::Side
+{
+    std::atomic<qint64> connectionId{0};
+    std::atomic<bool> cancelled{false};
 };
 
-TKwRowSet readBeside(const SideParams& p, const QString& sql)
+// The side connection lives while the read runs; it is closed and removed when the read ends,
+// also when the read fails.
+TKwRowSet TKwSideRead::readBeside(const TKwSessionState& session, const QString& sql, Side& state)
 {
-    SideConnection side;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), side.name());
-    db.setHostName(p.host);
-    db.setPort(p.port);
-    db.setUserName(p.user);
-    db.setPassword(p.password);
-    db.setDatabaseName(p.database);
-    db.setConnectOptions(p.options);
-    if (!db.open())
+    static QAtomicInteger<quint64> serial;
+    TKwSecondConnection side(QStringLiteral("kwdb-side-%1").arg(serial.fetchAndAddRelaxed(1)));
+    QSqlDatabase db;
+    try {
+        db = side.Use(session);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select connection_id()")) || !q.next())
+            throw DatasetError(q.lastError());
+        state.connectionId = q.value(0).toLongLong();
+    } catch (const EDatabaseError&) {
         throw SideUnavailable();
-    for (const QString& statement : TKwDB::SessionStatements())
-        if (!QSqlQuery(db).exec(statement))
-            throw SideUnavailable();
+    }
+    if (state.cancelled)
+        throw EDatabaseError(1317, QStringLiteral("Query execution was interrupted"));
     return ReadRowSet(db, sql, false);
 }
-
-} // namespace
 
 TKwSideRead::TKwSideRead(const QString& sql) : m_sql(sql)
 {
@@ -77,12 +56,13 @@ TKwSideRead::TKwSideRead(const QString& sql) : m_sql(sql)
     if (KwTransaction::Active() || !program.isValid() || !program.isOpen() ||
         program.driverName() != QLatin1String("QMYSQL"))
         return;
-    QSqlQuery q(program);
-    if (!q.exec(QStringLiteral("select database()")) || !q.next())
+    TKwSessionState session;
+    if (!TKwSessionState::Read(program, session))
         return; // the read itself reports what is wrong with the connection
-    const SideParams params{program.hostName(), program.port(),        program.userName(),
-                            program.password(), q.value(0).toString(), program.connectOptions()};
-    m_side = std::async(std::launch::async, [params, sql] { return readBeside(params, sql); });
+    m_state = std::make_shared<Side>();
+    std::shared_ptr<Side> state = m_state;
+    m_side =
+        std::async(std::launch::async, [session, sql, state] { return readBeside(session, sql, *state); });
 }
 
 TKwSideRead::~TKwSideRead()
@@ -93,6 +73,8 @@ TKwSideRead::~TKwSideRead()
 
 TKwRowSet TKwSideRead::rows()
 {
+    if (m_state && m_state->cancelled)
+        throw EAbort();
     if (m_side.valid()) {
         try {
             return m_side.get();
@@ -103,4 +85,21 @@ TKwRowSet TKwSideRead::rows()
     if (!program.isValid() || !program.isOpen())
         throw EDatabaseError(2006, QStringLiteral("Koneksi database belum dibuka"));
     return ReadRowSet(program, m_sql, false);
+}
+
+bool TKwSideRead::ready() const
+{
+    return !m_side.valid() || m_side.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void TKwSideRead::cancel()
+{
+    if (!m_state || m_state->cancelled.exchange(true) || ready())
+        return;
+    const qint64 id = m_state->connectionId;
+    if (id <= 0)
+        return; // not open yet: the read stops before its query
+    const QSqlDatabase program = QSqlDatabase::database(QLatin1String(TKwDB::ConnectionName), false);
+    QSqlQuery kill(program);
+    kill.exec(QStringLiteral("KILL QUERY %1").arg(id)); // it may have ended meanwhile: nothing to stop
 }

@@ -328,18 +328,126 @@ QStringList WritesSQL(const TDocument& document, const TDocumentDef& def, const 
     writes.removeAll(QString());
     return writes;
 }
+
+// What a save's first round trip sends with the beginning of its transaction, and how its
+// results are taken apart.
+struct FirstRoundTrip
+{
+    QStringList statements;
+    QString prepare; // the document's prepare statement, read first, or empty
+    bool useKnown = false;
+    QStringList known;        // a new document's items as it knows them ...
+    bool knownLocked = false; // ... locked, ...
+    QStringList plannedReads; // ... its checks read and its numbers drawn there
+};
+
+// prepare: the document's prepare statement when the store reads it (SavesInFewRoundTrips), read
+// as the transaction begins; its checks refuse there (rolled back) as they would have before it.
+FirstRoundTrip PlanFirstRoundTrip(const TDocument& document, const TDocumentDef& def, const QString& prepare,
+                                  bool fewRoundTrips, bool mayUseKnownItems)
+{
+    FirstRoundTrip plan;
+    plan.prepare = prepare;
+    if (!plan.prepare.isEmpty())
+        plan.statements << plan.prepare;
+    // The items about to be saved are read as the transaction begins, in its round trip.
+    const QString workingItems = WorkingItemsSQL(def);
+    if (!workingItems.isEmpty())
+        plan.statements << workingItems;
+    // A new document that knows its items has them locked, its checks read and its numbers
+    // drawn in that same round trip, in the order the save takes those locks.
+    plan.useKnown = mayUseKnownItems && fewRoundTrips && document.IsNew() && !workingItems.isEmpty() &&
+                    document.KnownItems(plan.known);
+    if (!plan.useKnown)
+        return plan;
+    const QString knownLock = ItemLock::LockSQL(plan.known, LockMode(def));
+    plan.knownLocked = !knownLock.isEmpty();
+    TDocumentSave planned;
+    planned.number = document.Number();
+    planned.isNew = true;
+    plan.plannedReads = document.CheckReads(planned);
+    if (plan.knownLocked)
+        plan.statements << knownLock;
+    plan.statements << plan.plannedReads
+                    << Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+    return plan;
+}
+
+// The items of the save locked (the stored document's and the working tables'), before the
+// document's own checks, so that what they read of the items (stock on hand) stays as read until
+// the save ends; a new document's numbers are drawn after them. A document that saves in few
+// round trips has both go with its checks (RunChecks). Returns the stored document's items.
+QStringList LockItemsOfSave(TDocument& document, const TDocumentDef& def, bool fewRoundTrips,
+                            const FirstRoundTrip& plan, const QList<QVariantMap>& workingItems,
+                            TDocumentSave& save)
+{
+    QStringList storedItems;
+    if (!save.isNew) {
+        save.stored = LockForChange(def, save.number, TDocumentChange::Save, document.MayExtendPosted());
+        save.extendsPosted = def.column("posting") && Posted(save.stored);
+        storedItems = StoredItems(def, save.number);
+    }
+    if (plan.useKnown)
+        return storedItems; // locked and drawn as the transaction began
+    QStringList items = storedItems;
+    for (const QVariantMap& row : workingItems)
+        items << row.value("kodebarang").toString();
+    const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
+    if (fewRoundTrips) {
+        save.itemLockSQL = itemLock;
+        if (save.isNew)
+            save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
+    } else if (!itemLock.isEmpty()) {
+        RunQuery(itemLock);
+    }
+    return storedItems;
+}
+
+// Inside the save's transaction, its first round trip read and the prepare statement's row
+// taken from it: the items locked, the document's checks, its numbers and its writes. Returns
+// what goes with the COMMIT: the stock card's booking and, for a document that saves in few
+// round trips, its writes too.
+QStringList LockCheckAndWrite(TDocument& document, const TDocumentDef& def, bool fewRoundTrips,
+                              const FirstRoundTrip& plan, QList<QList<QVariantMap>> firstResults,
+                              TDocumentSave& save)
+{
+    save = TDocumentSave();
+    save.number = document.Number();
+    save.isNew = document.IsNew();
+    if (plan.useKnown)
+        TakeKnownResults(firstResults, plan.known, plan.knownLocked, plan.plannedReads, save);
+    const QStringList storedItems =
+        LockItemsOfSave(document, def, fewRoundTrips, plan, firstResults.value(0), save);
+    document.LockAndCheck(save);
+    if (fewRoundTrips && !save.checksRun)
+        save.RunChecks(QStringList());
+    const QString displayNumber = DrawNumbers(def, save);
+    const TKwFieldValues row = HeaderRow(document, def, save, displayNumber);
+    // The writes go to the server in one round trip, which stops at the first that fails.
+    const QStringList writes = WritesSQL(document, def, save, row, storedItems);
+    QStringList last;
+    if (fewRoundTrips) {
+        last = writes;
+    } else {
+        RunBatch(writes);
+        document.AfterLines(save);
+    }
+    if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
+        last << BookStockSQL(def, save.number, document.StockSteps(save)) << document.AfterStockSQL(save);
+    last.removeAll(QString());
+    return last;
+}
 } // namespace
 
 QString Save(TDocument& document)
 {
+    const TDocumentDef& def = document.Def();
     for (const bool mayUseKnownItems : {true, false}) {
         try {
-            const TDocumentDef& def = document.Def();
             TDocumentSave save;
             save.isNew = document.IsNew();
             const bool fewRoundTrips = document.SavesInFewRoundTrips(save);
-            // Such a document's prepare statement is read as the transaction begins, in its round trip;
-            // its checks refuse there (rolled back) as they would have before it.
+            // Such a document's prepare statement is read by the store, in its first round trip.
             document.m_prepareReadByStore = fewRoundTrips;
             try {
                 document.PrepareSave();
@@ -348,85 +456,14 @@ QString Save(TDocument& document)
                 throw;
             }
             document.m_prepareReadByStore = false;
-            const QString prepare = fewRoundTrips ? document.PrepareSQL() : QString();
-            // The items about to be saved are read as the transaction begins, in its round trip.
-            const QString workingItems = WorkingItemsSQL(def);
-            QStringList first;
-            if (!prepare.isEmpty())
-                first << prepare;
-            if (!workingItems.isEmpty())
-                first << workingItems;
-            // A new document that knows its items has them locked, its checks read and its numbers
-            // drawn in that same round trip, in the order the save takes those locks.
-            QStringList known;
-            const bool useKnown = mayUseKnownItems && fewRoundTrips && save.isNew &&
-                                  !workingItems.isEmpty() && document.KnownItems(known);
-            QString knownLock;
-            QStringList plannedReads, plannedDraw;
-            if (useKnown) {
-                knownLock = ItemLock::LockSQL(known, LockMode(def));
-                TDocumentSave planned;
-                planned.number = document.Number();
-                planned.isNew = true;
-                plannedReads = document.CheckReads(planned);
-                plannedDraw = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
-                if (!knownLock.isEmpty())
-                    first << knownLock;
-                first << plannedReads << plannedDraw;
-            }
+            const FirstRoundTrip plan =
+                PlanFirstRoundTrip(document, def, fewRoundTrips ? document.PrepareSQL() : QString(),
+                                   fewRoundTrips, mayUseKnownItems);
             try {
-                RunInTransactionWithFinal(first, [&](QList<QList<QVariantMap>> firstResults) {
-                    if (!prepare.isEmpty())
+                RunInTransactionWithFinal(plan.statements, [&](QList<QList<QVariantMap>> firstResults) {
+                    if (!plan.prepare.isEmpty())
                         document.CheckPrepared(firstResults.takeFirst().value(0));
-                    save = TDocumentSave();
-                    save.number = document.Number();
-                    save.isNew = document.IsNew();
-                    if (useKnown)
-                        TakeKnownResults(firstResults, known, !knownLock.isEmpty(), plannedReads, save);
-                    QStringList storedItems;
-                    if (!save.isNew) {
-                        save.stored = LockForChange(def, save.number, TDocumentChange::Save,
-                                                    document.MayExtendPosted());
-                        save.extendsPosted = def.column("posting") && Posted(save.stored);
-                        storedItems = StoredItems(def, save.number);
-                    }
-                    QStringList items = storedItems;
-                    for (const QVariantMap& row : firstResults.value(0))
-                        items << row.value("kodebarang").toString();
-                    // The items are locked before the document's own checks, so that what they read of
-                    // the items (stock on hand) stays as read until the save ends; a new document's
-                    // numbers are drawn after them.
-                    const QString itemLock = ItemLock::LockSQL(items, LockMode(def));
-                    if (useKnown) {
-                        // Locked and drawn as the transaction began.
-                    } else if (fewRoundTrips) {
-                        save.itemLockSQL = itemLock;
-                        if (save.isNew)
-                            save.drawSQL = Numbering::DrawSQL(NDocumentKind(def.numberKind), def.displayKind);
-                    } else if (!itemLock.isEmpty()) {
-                        RunQuery(itemLock);
-                    }
-                    document.LockAndCheck(save);
-                    if (fewRoundTrips && !save.checksRun)
-                        save.RunChecks(QStringList());
-                    const QString displayNumber = DrawNumbers(def, save);
-                    const TKwFieldValues row = HeaderRow(document, def, save, displayNumber);
-                    // The writes go to the server in one round trip, which stops at the first that fails.
-                    const QStringList writes = WritesSQL(document, def, save, row, storedItems);
-                    // The stock card is booked in the round trip of the COMMIT; a document that saves
-                    // in few round trips sends its writes there too.
-                    QStringList last;
-                    if (fewRoundTrips) {
-                        last = writes;
-                    } else {
-                        RunBatch(writes);
-                        document.AfterLines(save);
-                    }
-                    if ((!def.column("posting") || row.value("posting") == "1") && def.booksStock())
-                        last << BookStockSQL(def, save.number, document.StockSteps(save))
-                             << document.AfterStockSQL(save);
-                    last.removeAll(QString());
-                    return last;
+                    return LockCheckAndWrite(document, def, fewRoundTrips, plan, firstResults, save);
                 });
             } catch (const EDatabaseError& e) {
                 document.RefusedAfterStock(e);

@@ -47,6 +47,17 @@ QString RowFactorJoinsSQL(const QString& rows)
            ".kodebarang AND k.idsatuan_konv=" + rows + ".idsatuan";
 }
 
+// The item's code and the rows of `rows` (alias) summed in base units: qtybase, orderedbase,
+// otherbase, inlines, inorder.
+QString BaseSumsSQL(const QString& rows)
+{
+    const QString factor = RowFactorSQL(rows);
+    const QString r = rows + ".";
+    return r + "kodebarang, SUM(" + r + "qline*" + factor + ") qtybase, SUM(" + r + "qorder*" + factor +
+           ") orderedbase, SUM(" + r + "qother*" + factor + ") otherbase, MAX(" + r +
+           "inlines) inlines, MAX(" + r + "inorder) inorder";
+}
+
 // The lines, the order and the other documents as one list (alias u): kodebarang, idsatuan,
 // qline, qorder, qother, inlines, inorder, lineqty, nourut, negative.
 QString BesideOrderUnionSQL(const QString& lines, const QString& order, const QString& others)
@@ -65,12 +76,10 @@ QString LinesBesideOrderSQL(const QString& lines, const QString& order, const QS
 {
     // Quantities are summed per item and unit first; the sums are exact decimals, so the
     // factor applied to a sum gives what it gives applied line by line.
-    const QString factor = RowFactorSQL("g");
-    return "SELECT g.kodebarang, SUM(g.qline*" + factor + ") qtybase, SUM(g.qorder*" + factor +
-           ") orderedbase, SUM(g.qother*" + factor +
-           ") otherbase, MAX(g.inlines) inlines, MAX(g.inorder) inorder, MIN(g.minqty) minqty, "
+    return "SELECT " + BaseSumsSQL("g") +
+           ", MIN(g.minqty) minqty, "
            "MAX(g.maxqty*" +
-           factor +
+           RowFactorSQL("g") +
            ") maxlinebase, MIN(CASE WHEN g.inlines=1 THEN g.inorder END) inorderunit, MIN(g.firstline) "
            "firstline, MAX(b.kodebarang IS NULL) noitem, MIN(g.firstnegative) firstnegative, MIN(CASE WHEN "
            "g.inlines=1 AND " +
@@ -88,10 +97,8 @@ QString ItemsBesideOrderSQL(const QString& lines, const QString& order, const QS
 {
     // Without columns per unit, each row is converted by its own factor and the rows are
     // grouped once, per item: half the work of the grouping by item and unit.
-    const QString factor = RowFactorSQL("u");
-    return "SELECT u.kodebarang, SUM(u.qline*" + factor + ") qtybase, SUM(u.qorder*" + factor +
-           ") orderedbase, SUM(u.qother*" + factor +
-           ") otherbase, MAX(u.inlines) inlines, MAX(u.inorder) inorder, MIN(u.nourut) firstline, "
+    return "SELECT " + BaseSumsSQL("u") +
+           ", MIN(u.nourut) firstline, "
            "MAX(b.kodebarang IS NULL) noitem, MIN(u.negative) firstnegative, MIN(CASE WHEN u.inlines=1 AND " +
            RowWithoutConversionSQL("u") + " THEN u.nourut END) firstnoconversion FROM " +
            BesideOrderUnionSQL(lines, order, others) + RowFactorJoinsSQL("u") +

@@ -3,6 +3,7 @@
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "db/KwDatasetReader.h"
+#include "util/KwFunctions.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -175,15 +176,19 @@ private slots:
         // A setting changed and a database chosen later on the program's connection are
         // followed too.
         const QString other = TestServer::createDatabase("dsreaderuse");
+        const QString mode = KwDB->GetString("select @@session.sql_mode");
         ExecSQL("SET time_zone = '+07:00'");
+        ExecSQL("SET sql_mode = ''"); // an empty mode is a value, not NULL
         ExecSQL("USE `" + other + "`");
-        ds.setSQL("select @@session.time_zone, database()");
+        ds.setSQL("select @@session.time_zone, database(), @@session.sql_mode");
         ds.readInBackground(2);
         QVERIFY(readEnds(ds));
         QCOMPARE(ds.valueAt(0, 0).toString(), QString("+07:00"));
         QCOMPARE(ds.valueAt(0, 1).toString(), other);
+        QCOMPARE(ds.valueAt(0, 2).toString(), QString(""));
         ExecSQL("USE `" + m_db->name + "`");
         ExecSQL("SET time_zone = DEFAULT");
+        ExecSQL("SET sql_mode = " + QuotedSQL(mode));
         TestServer::dropDatabase(other);
     }
 

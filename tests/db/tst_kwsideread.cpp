@@ -4,6 +4,7 @@
 #include "db/KwSideRead.h"
 #include "db/KwTransaction.h"
 #include "util/KwExceptions.h"
+#include "util/KwFunctions.h"
 
 #include <QtTest>
 
@@ -67,6 +68,38 @@ private slots:
         const QString session = "select @@session.tx_isolation, @@session.character_set_client, "
                                 "@@session.sql_mode like '%NO_BACKSLASH_ESCAPES%'";
         QCOMPARE(lines(TKwSideRead(session).rows()), QStringList{"READ-COMMITTED|utf8mb4|0"});
+    }
+
+    // A setting of the program's session, whatever changed it, holds on the side connection
+    // too: values read and compare the same on both.
+    void sessionOfTheProgramIsCarriedOver_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("time zone") << "time_zone"
+                                   << "+07:00";
+        QTest::newRow("isolation") << "tx_isolation"
+                                   << "SERIALIZABLE";
+        QTest::newRow("results") << "character_set_results"
+                                 << "latin1";
+        QTest::newRow("collation") << "collation_connection"
+                                   << "utf8mb4_bin";
+        QTest::newRow("sql_mode") << "sql_mode"
+                                  << "ANSI_QUOTES";
+        QTest::newRow("empty sql_mode") << "sql_mode"
+                                        << "";
+    }
+    void sessionOfTheProgramIsCarriedOver()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        const QString read = "select @@session." + variable;
+        const QString before = KwDB->GetString(read);
+        ExecSQL("SET @@session." + variable + "=" + QuotedSQL(value));
+        const QString side = TKwSideRead(read).rows().cells.at(0).toString();
+        ExecSQL("SET @@session." + variable + "=" + QuotedSQL(before));
+        QCOMPARE(side, value);
+        QVERIFY(!sideConnectionsLeft());
     }
 
     // Rows of an open transaction are seen: the read is then done on the program's connection.
