@@ -62,6 +62,13 @@ void ChooseInPicker(const QString& search, QWidget* below)
         below);
 }
 
+bool TabTo(QWidget* widget, int most)
+{
+    for (int i = 0; i < most && Focus() != widget; ++i)
+        Press(Qt::Key_Tab);
+    return Focus() == widget;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
