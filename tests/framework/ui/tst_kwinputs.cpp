@@ -1,3 +1,4 @@
+#include "KeyboardSteps.h"
 #include "framework/ui/TKwLookupEdit.h"
 #include "framework/ui/TfrmBase.h"
 #include "util/ui/KwInputs.h"
@@ -61,7 +62,7 @@ private slots:
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->first->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w->first); // where the window starts
     }
     void cleanup() { w.reset(); }
 
@@ -82,7 +83,8 @@ private slots:
         press(Qt::Key_Space);
         QCOMPARE(w->searches, 3);
         w->lookup->button()->setEnabled(false);
-        w->lookup->edit()->setFocus();
+        press(Qt::Key_Backtab, Qt::ShiftModifier); // back past the disabled button
+        QCOMPARE(QApplication::focusWidget(), w->lookup->edit());
         press(Qt::Key_F4);
         QCOMPARE(w->searches, 3);
 
@@ -115,14 +117,14 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        w->number->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->number));
         QTest::keyClicks(w->number, typed);
         QCOMPARE(w->number->text(), shown);
     }
 
     void keypadDecimalKeyTypesAComma()
     {
-        w->number->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->number));
         QTest::keyClicks(w->number, "12");
         QTest::keyClick(w->number, Qt::Key_Period, Qt::KeypadModifier);
         QTest::keyClicks(w->number, "5");
@@ -132,7 +134,7 @@ private slots:
     // Tab leaves a date field; Down does not change it by accident, PgUp steps the part.
     void dateFieldLetsTheKeyboardPass()
     {
-        w->date->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->date));
         press(Qt::Key_Down);
         QCOMPARE(w->date->date(), QDate(2016, 1, 27));
         press(Qt::Key_Tab);
@@ -141,7 +143,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->date));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), w->number);
-        w->date->setFocus();
+        press(Qt::Key_Tab);
         press(Qt::Key_Home);
         QTest::keyClicks(QApplication::focusWidget(), "05"); // a whole day: on to the month
         press(Qt::Key_PageUp);
@@ -150,7 +152,7 @@ private slots:
 
     void memoKeepsItsLength()
     {
-        w->memo->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->memo));
         QTest::keyClicks(w->memo, "abcdefgh");
         QCOMPARE(w->memo->toPlainText(), QString("abcde"));
     }

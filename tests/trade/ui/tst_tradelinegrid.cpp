@@ -43,13 +43,13 @@ struct Window
     // A new line, as a clerk starts one: Down in the grid below its last line.
     void newLine()
     {
-        grid->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(grid));
         QTest::keyClick(grid, Qt::Key_Down);
     }
     // To the field's cell of the current line with Home and Right.
     void toCell(const QString& field)
     {
-        grid->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(grid));
         QTest::keyClick(grid, Qt::Key_Home);
         const int column = grid->columnOfField(field);
         for (int i = 0; i < 30 && grid->currentIndex().column() != column; ++i)
@@ -128,11 +128,11 @@ private slots:
         w.newLine();
         w.type("qty", "3");
         QCOMPARE(w.table.lines()->recordCount(), 2);
-        w.grid->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w.grid));
         QTest::keyClick(w.grid, Qt::Key_Delete);
         QCOMPARE(w.table.lines()->recordCount(), 1);
         QCOMPARE(KwDB->GetInt("select count(*) from keluardetailtemp"), 1);
-        w.grid->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
         QTest::keyClick(w.grid, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
     }

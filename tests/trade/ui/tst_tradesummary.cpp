@@ -2,6 +2,7 @@
 // the title strip, and the lines' changes followed.
 
 #include "DocumentFixture.h"
+#include "KeyboardSteps.h"
 #include "TestServer.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
@@ -50,8 +51,7 @@ private slots:
         QCOMPARE(summary->lblTotal->text(), QString("Total : 1.000,00"));
 
         // S = 1000, 10 %, 50, tax 10 %: 100 off, tax 85, total 935.
-        summary->edtDiskPersen->setFocus();
-        summary->edtDiskPersen->selectAll();
+        QVERIFY(KeyboardSteps::TabTo(summary->edtDiskPersen)); // Tab selects what it holds
         QTest::keyClicks(summary->edtDiskPersen, "10");
         QCOMPARE(summary->edtDiskNominal->text(), QString("100,00"));
         QTest::keyClick(summary->edtDiskPersen, Qt::Key_Tab);
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(summary->edtSubtotal->text(), QString("2.000,00"));
         QCOMPARE(summary->lblTotal->text(), QString("Total : 1.925,00"));
 
-        summary->mmMemo->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(summary->mmMemo));
         QTest::keyClicks(summary->mmMemo, "kirim pagi");
         QCOMPARE(doc.Value("memo").toString(), QString("kirim pagi"));
 

@@ -1,3 +1,4 @@
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "util/KwExceptions.h"
 #include "util/ui/KwComponents.h"
@@ -71,7 +72,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        first->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(first));
         QVERIFY(!edit->isVisible());
 
         QVERIFY(CheckRequired(edit, "Harga Jual", false));
