@@ -1,4 +1,5 @@
 #include "KeyboardScript.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 
@@ -558,7 +559,7 @@ private slots:
         grid->setModel(model);
         window.AddChildWindow(grid);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        grid->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(grid));
         for (int row = 0; row < 2; ++row) // from the first row
             QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->currentIndex().row(), 2);
@@ -580,7 +581,7 @@ private slots:
         QSpinBox spin;
         spin.setRange(0, 100);
         spin.show();
-        spin.setFocus();
+        spin.setFocus(); // a bare spin box of Qt's own, not a window of the program
         QTest::keyClicks(&spin, "50");
         turn(&spin, 120);
         QCOMPARE(spin.value(), 51);

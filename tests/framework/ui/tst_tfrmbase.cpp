@@ -1,3 +1,4 @@
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
@@ -102,21 +103,21 @@ private slots:
         auto* w = new TfrmFields();
         QPointer<TfrmFields> guard(w);
         activate(w);
-        w->edt1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w->edt1); // where the window starts
         QTest::keyClick(w->edt1, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->edt2);
         QTest::keyClick(w->edt2, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(QApplication::focusWidget(), w->edt3);
 
         // The list grid takes Enter itself; in a memo Enter moves on too, Ctrl+Enter starts a line.
-        w->grid->setFocus();
+        QTest::keyClick(w->edt3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->grid);
         QTest::keyClick(w->grid, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->grid);
         // A document line grid passes Enter on: the focus leaves the grid.
-        w->lines->setFocus();
+        w->lines->setFocus(); // clicked into: this bare table keeps Tab for its cells
         QTest::keyClick(w->lines, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->memo);
-        w->memo->setFocus();
         QTest::keyClicks(w->memo, "a");
         QTest::keyClick(w->memo, Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(w->memo, "b");
@@ -134,7 +135,7 @@ private slots:
         auto* w = new TfrmFields();
         QPointer<TfrmFields> guard(w);
         activate(w);
-        w->edt2->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->edt2));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::setOverrideCursor(Qt::BusyCursor);
         QTest::keyClick(w->edt2, Qt::Key_Escape);
@@ -224,7 +225,7 @@ private slots:
         edit->move(10, 10);
         QTimer::singleShot(0, &d, [&] {
             QApplication::setActiveWindow(&d);
-            edit->setFocus();
+            QVERIFY(KeyboardSteps::TabTo(edit));
             // Enter moves on instead of pressing OK; Esc answers Cancel.
             QTest::keyClick(edit, Qt::Key_Return);
             QVERIFY(d.isVisible());
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(area->subWindowList().first()->isMaximized());
         QCOMPARE(first->pnlTitle->text(), QString("         Data Jabatan"));
         // Enter moves on inside a child window too.
-        first->edt1->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(first->edt1));
         QTest::keyClick(first->edt1, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), first->edt2);
         first->setWindowTitle("Data Jabatan Baru"); // the title strip follows the caption
@@ -335,8 +336,8 @@ private slots:
         TfrmDoc entered;
         QTimer::singleShot(0, &entered, [&] {
             QApplication::setActiveWindow(&entered);
-            entered.btnSimpan->setFocus();
-            entered.edtNota->setFocus();
+            QVERIFY(KeyboardSteps::TabTo(entered.btnSimpan)); // from outside the document's fields
+            QVERIFY(KeyboardSteps::TabTo(entered.edtNota));   // into them
             QVERIFY(entered.Entered());
             entered.btnBatal->click(); // entered: the base does nothing
             QVERIFY(entered.isVisible());
@@ -351,7 +352,7 @@ private slots:
         TfrmDoc doc;
         QTimer::singleShot(0, &doc, [&] {
             QApplication::setActiveWindow(&doc);
-            doc.edtNota->setFocus();
+            QVERIFY(KeyboardSteps::TabTo(doc.edtNota));
             QTest::keyClick(doc.edtNota, Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(doc.saves, 1);
             doc.btnSimpan->setEnabled(false);
