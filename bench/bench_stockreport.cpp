@@ -1,7 +1,8 @@
 // Stock report per date and item activity at shop scale: 10,000 items in 5 warehouses with
 // 1,000,000 stock-card rows. Prints, for report 0 on a date, the bare aggregate over the card
-// beside the report's dataset preparation (its card sum read and completed into the report's
-// rows, as tokora-admin does) and the time to write its PDF with the shipped template; for one
+// beside the report's dataset preparation (its card summed in two halves on side connections
+// while the rest is read, as tokora-admin and the window do), the card summed in one read and
+// completed after it, and the time to write its PDF with the shipped template; for one
 // item with 10,000 movements, the bare UNION of the eleven document line tables beside the
 // item activity list as the window reads it. Options: --no-pdf, --pdf-only; BENCH_KEEP=1 keeps the filled
 // database, BENCH_DB=name uses a kept one. Needs a server: run under scripts/testdb.sh, e.g.
@@ -12,6 +13,7 @@
 #include "../tests/db/tst_stockcard_database.h"
 #include "db/KwDataset.h"
 #include "db/TypeUnit.h"
+#include "printing/KwReportQuery.h"
 #include "printing/KwReportRenderer.h"
 #include "stock/ItemActivity.h"
 #include "stock/StockReport.h"
@@ -244,6 +246,13 @@ int main(int argc, char** argv)
         const double readMs =
             Median([&] { readRows = ReadAll(StockReport::SQL(StockReport::srStokPertanggal, day)); });
         std::printf("stock per date: the report's card sum read bare %.0f ms (%d rows)\n", readMs, readRows);
+        // the card summed in one read and the rows completed after it, one step after the other
+        const double oneReadMs = Median([&] {
+            const auto read = KwReportQuery::open(StockReport::SQL(StockReport::srStokPertanggal, day));
+            rows = StockReport::Complete(StockReport::srStokPertanggal, read, day);
+        });
+        std::printf("stock per date: the card summed in one read, then completed %.0f ms (%d rows)\n",
+                    oneReadMs, rows->rowCount());
         std::printf(
             "stock per date: bare aggregate %.0f ms (%d rows), report dataset %.0f ms (%d rows): %.2fx\n",
             bareMs, bareRows, prepMs, rows->rowCount(), prepMs / bareMs);

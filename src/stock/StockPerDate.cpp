@@ -237,29 +237,67 @@ TKwReportTablePtr Complete(const TKwReportTablePtr& read, const QDate& date, con
 
 TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter)
 {
-    if (!everyItem(filter))
-        return Complete(Read(CardSQL(date, filter)), date, filter);
-    // the card is summed beside the reading of the items, their warehouses and the names, and
-    // the report's rows are laid out meanwhile; a shop's card is summed in two halves at once
-    // (the codes below the middle one and the rest: every item's rows fall in one of them)
+    TReading reading(date, filter);
+    return reading.Rows();
+}
+
+TReading::TReading(const QDate& date, const TStockReportFilter& filter)
+    : m_date(date), m_filter(filter), m_everyItem(everyItem(filter))
+{
+    if (!m_everyItem) {
+        m_sums = std::make_unique<TKwSideRead>(joinedCardSQL(date, filter));
+        return;
+    }
+    // a shop's card is summed in two halves at once: the codes below the middle one and the
+    // rest (every item's rows fall in one of them)
     const QVariant middle = middleCode();
     const QString code = middle.isNull() ? QString() : QuotedSQL(middle.toString());
-    TKwSideRead sums(cardSumSQL(date, filter, code.isEmpty() ? QString() : " and kodebarang<" + code));
-    std::unique_ptr<TKwSideRead> moreSums;
+    m_sums = std::make_unique<TKwSideRead>(
+        cardSumSQL(date, filter, code.isEmpty() ? QString() : " and kodebarang<" + code));
     if (!code.isEmpty())
-        moreSums = std::make_unique<TKwSideRead>(cardSumSQL(date, filter, " and kodebarang>=" + code));
-    const TKwReportTablePtr items = Read(itemSQL(date, filter));
-    const TKwReportTablePtr warehouses = Read(warehouseSQL());
-    const TStockSlots laidOut = slotsOf(items, Read(pairSQL(filter)), warehouses, filter);
-    TKwRowSet all = sums.rows();
-    if (moreSums) {
-        TKwRowSet more = moreSums->rows();
+        m_moreSums = std::make_unique<TKwSideRead>(cardSumSQL(date, filter, " and kodebarang>=" + code));
+}
+
+TReading::~TReading() = default;
+
+void TReading::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_items = Read(itemSQL(m_date, m_filter));
+    m_warehouses = Read(warehouseSQL());
+    if (m_everyItem)
+        m_laidOut =
+            std::make_unique<TStockSlots>(slotsOf(m_items, Read(pairSQL(m_filter)), m_warehouses, m_filter));
+    m_prepared = true;
+}
+
+bool TReading::Ready() const
+{
+    return m_sums->ready() && (!m_moreSums || m_moreSums->ready());
+}
+
+void TReading::Cancel()
+{
+    m_sums->cancel();
+    if (m_moreSums)
+        m_moreSums->cancel();
+}
+
+TKwReportTablePtr TReading::Rows()
+{
+    Prepare();
+    TKwRowSet all = m_sums->rows();
+    if (m_moreSums) {
+        TKwRowSet more = m_moreSums->rows();
         all.cells.insert(all.cells.end(), std::make_move_iterator(more.cells.begin()),
                          std::make_move_iterator(more.cells.end()));
         all.rows += more.rows;
     }
-    return completeEvery(laidOut, *TKwReportTable::fromRowSet(std::move(all)), items, warehouses, date,
-                         filter);
+    const TKwReportTablePtr card = TKwReportTable::fromRowSet(std::move(all));
+    if (!m_everyItem)
+        return completeWith(card, m_items, m_warehouses);
+    return completeEvery(*m_laidOut, *card, m_items, m_warehouses, m_date, m_filter);
 }
 
 TKwReportTablePtr PickRows(const QVector<std::shared_ptr<const TKwReportTable>>& parts, int own,

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "printing/KwReportReading.h"
 #include "printing/KwReportTable.h"
 #include "stock/StockReport.h"
 
 #include <QDate>
+#include <memory>
+
+class TKwSideRead;
+class TStockSlots;
 
 // The stock of every stock item per warehouse on a date, prepared in two steps so that a
 // year of stock card does not drag every item column through a sort: CardSQL sums the card
@@ -25,9 +30,34 @@ QString CardSQL(const QDate& date, const TStockReportFilter& filter);
 TKwReportTablePtr Complete(const TKwReportTablePtr& card, const QDate& date,
                            const TStockReportFilter& filter);
 
-// The report's rows, both steps done. Listing every item, the card is summed on connections of
-// their own (two halves of the item codes at once) while the items are read and laid out.
+// The report's rows, both steps done, as TReading reads them without a pause.
 TKwReportTablePtr Open(const QDate& date, const TStockReportFilter& filter);
+
+// The report's rows read in stages. The constructor starts summing the card on connections of
+// their own: listing every item, two halves of the item codes at once, else the card of the
+// chosen items joined to them. Prepare reads the items, their warehouses and names on the
+// program's connection meanwhile and lays the rows out; Rows waits for the card's sums and
+// completes the rows. A window asks Ready between, so as not to wait blocked.
+class TReading : public TKwReportReading
+{
+public:
+    TReading(const QDate& date, const TStockReportFilter& filter);
+    ~TReading() override;
+
+    void Prepare() override;
+    bool Ready() const override;
+    void Cancel() override;
+    TKwReportTablePtr Rows() override; // prepares first when Prepare was not called
+
+private:
+    QDate m_date;
+    TStockReportFilter m_filter;
+    bool m_everyItem;
+    std::unique_ptr<TKwSideRead> m_sums, m_moreSums; // the card's halves (m_moreSums may be none)
+    TKwReportTablePtr m_items, m_warehouses;
+    std::unique_ptr<TStockSlots> m_laidOut; // listing every item: the rows laid out
+    bool m_prepared = false;
+};
 
 // Reads a query's rows as they are (exact decimals), for the steps above.
 TKwReportTablePtr Read(const QString& sql);

@@ -168,6 +168,14 @@ TKwReportTablePtr Complete(int report, const TKwReportTablePtr& read, const TReg
     return read;
 }
 
+std::unique_ptr<TKwReportReading> Reading(int report, const TRegisterPeriod& period,
+                                          const TStockReportFilter& filter)
+{
+    if (report != srStokPertanggal)
+        return nullptr;
+    return std::make_unique<StockPerDate::TReading>(period.to, filter);
+}
+
 TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter)
 {
     if (!ReadInTwoSteps(report))

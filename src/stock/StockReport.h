@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/RegisterPeriod.h"
+#include "printing/KwReportReading.h"
 #include "printing/KwReportTable.h"
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 // The optional filters of the stock reports: a null value leaves the report unfiltered.
 // Warehouse, brand, type, item and category narrow the stock per date; the supplier narrows
@@ -55,6 +57,10 @@ QString SQL(int report, const TRegisterPeriod& period, const TStockReportFilter&
 bool ReadInTwoSteps(int report);
 TKwReportTablePtr Complete(int report, const TKwReportTablePtr& read, const TRegisterPeriod& period,
                            const TStockReportFilter& filter = {});
+// The report's rows read in stages, the card summed in the background while the rest is read
+// (StockPerDate::TReading), for the stock per date; none for a report its SQL reads alone.
+std::unique_ptr<TKwReportReading> Reading(int report, const TRegisterPeriod& period,
+                                          const TStockReportFilter& filter = {});
 // The report's rows, both steps done.
 TKwReportTablePtr Open(int report, const TRegisterPeriod& period, const TStockReportFilter& filter = {});
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -249,6 +250,36 @@ void TfrmLap::readRows()
     }
 }
 
+void TfrmLap::readRows(TKwReportReading& reading)
+{
+    // The slow part runs on connections of its own while the rest is read here; the window then
+    // waits for it with its box, and a cancel stops it on the server.
+    try {
+        reading.Prepare();
+    } catch (...) {
+        reading.Cancel(); // nothing waits for sums that will not be used
+        throw;
+    }
+    if (!reading.Ready()) {
+        TKwReportProgressBox progress(this, QStringLiteral("Mengambil data laporan"));
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, &loop, [&loop, &reading] {
+            if (reading.Ready())
+                loop.quit();
+        });
+        connect(progress.Dialog(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+        poll.start();
+        loop.exec();
+        if (progress.Cancelled() && !reading.Ready()) {
+            reading.Cancel();
+            Abort();
+        }
+    }
+    m_completed = reading.Rows();
+}
+
 void TfrmLap::SetLapJudul(const QString& caption)
 {
     m_judul = caption;
@@ -302,15 +333,20 @@ void TfrmLap::PrepareDataset()
     if (m_chosen < 0)
         ShowWarning(QStringLiteral("Laporan belum dipilih"), true);
     const TLapReport& chosen = m_reports.at(m_chosen);
-    const QString sql = chosen.sql ? chosen.sql(Period()) : QString();
+    const std::unique_ptr<TKwReportReading> reading = chosen.read ? chosen.read(Period()) : nullptr;
+    const QString sql = !reading && chosen.sql ? chosen.sql(Period()) : QString();
     PrepareBase();
     SetLapAlias(chosen.alias);
     SetLapFile(ReportDir + chosen.fileName);
-    SetLapSQL(sql);
-    if (chosen.complete) {
-        m_completed = chosen.complete(TKwReportTable::fromDataset(*qryLap), Period());
-        Report->SetDataset(m_completed);
+    if (!reading) {
+        SetLapSQL(sql);
+        return;
     }
+    m_completed.reset();
+    qryLap->close();
+    Report->SetDataset(qryLap); // nothing of an earlier preparation is left to show
+    readRows(*reading);
+    Report->SetDataset(m_completed);
 }
 
 void TfrmLap::PrepareBase()
@@ -326,10 +362,12 @@ void TfrmLap::runGuarded(QAction* action, const std::function<void()>& steps)
 {
     BusyAction busy(action);
     PrepareDataset();
-    if (!qryLap->isActive())
-        qryLap->open();
-    if (!qryLap->isEmpty())
-        qryLap->first();
+    if (!m_completed) {
+        if (!qryLap->isActive())
+            qryLap->open();
+        if (!qryLap->isEmpty())
+            qryLap->first();
+    }
     steps();
 }
 

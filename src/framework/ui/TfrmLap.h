@@ -2,10 +2,12 @@
 
 #include "framework/RegisterPeriod.h"
 #include "framework/ui/TfrmBase.h"
+#include "printing/KwReportReading.h"
 #include "printing/KwReportTable.h"
 
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QDateEdit;
 class QLabel;
@@ -37,10 +39,11 @@ struct TLapReport
     QWidget* options = nullptr;
     // Checks the report's options (CheckRequired) and gives its SQL for the period.
     std::function<QString(const TRegisterPeriod&)> sql;
-    // Optional: makes the report's rows of the rows sql gave (read in the background), for a
-    // report whose slow part is one query and whose rest is quicker put together in the
-    // program. The rows it gives are the report's (sql's may be more or fewer).
-    std::function<TKwReportTablePtr(const TKwReportTablePtr& read, const TRegisterPeriod&)> complete;
+    // Instead of sql, for a report whose slow part is better read beside the rest: checks the
+    // report's options and starts reading its rows, the slow part in the background (on
+    // connections of their own). The window prepares the rest meanwhile and waits with its
+    // progress box, responsive, for the rows.
+    std::function<std::unique_ptr<TKwReportReading>(const TRegisterPeriod&)> read;
 };
 
 // The base of the report windows: at the left the roll-out option panel with "Pilih Laporan"
@@ -65,8 +68,7 @@ public:
 
     // Closes the report query, sets its SQL, opens it and makes it the report's main dataset.
     void SetLapSQL(const QString& sql);
-    // The rows the report shows: those of the report query, or what the report's complete
-    // step made of them.
+    // The rows the report shows: those of the report query, or those its read step gave.
     TKwReportTablePtr LapRows() const;
     // The title strip: the window's title as shown, " :: " and the caption without '&'.
     void SetLapJudul(const QString& caption);
@@ -129,12 +131,13 @@ private:
     void runGuarded(QAction* action, const std::function<void()>& steps);
     void closePreview();
     void readRows();
+    void readRows(TKwReportReading& reading);
 
     QVector<TLapReport> m_reports;
     QVector<QAction*> m_reportActions;
     int m_chosen = -1;
     QString m_judul;
-    TKwReportTablePtr m_completed; // the chosen report's completed rows, if it has that step
+    TKwReportTablePtr m_completed; // the rows of a report read by its read step
     QString m_titlePrefix;
     bool m_shown = false;
     int m_menuId = 0;

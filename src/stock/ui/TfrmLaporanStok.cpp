@@ -97,16 +97,16 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent)
         r.options = number == srStokPertanggal ? pnlSortir
                     : number == srPOvsDiterima ? pnlSortirSupplier
                                                : nullptr;
-        r.sql = [this, number](const TRegisterPeriod& period) {
-            if (number == srStokPertanggal)
+        if (number == srStokPertanggal)
+            r.read = [this, number](const TRegisterPeriod& period) {
                 checkFilters({&fGudang, &fMerk, &fTipe, &fBarang, &fKategori});
-            else if (number == srPOvsDiterima)
-                checkFilters({&fSupplier});
-            return SQL(number, period, Filter());
-        };
-        if (ReadInTwoSteps(number))
-            r.complete = [this, number](const TKwReportTablePtr& read, const TRegisterPeriod& period) {
-                return Complete(number, read, period, Filter());
+                return Reading(number, period, Filter());
+            };
+        else
+            r.sql = [this, number](const TRegisterPeriod& period) {
+                if (number == srPOvsDiterima)
+                    checkFilters({&fSupplier});
+                return SQL(number, period, Filter());
             };
         AddLaporan(r);
     }

@@ -7,6 +7,7 @@
 #include "app/ui/MenuWindows.h"
 #include "app/ui/TKwMdiArea.h"
 #include "app/ui/TfrmMenuUtama.h"
+#include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "db/KwDatasetReader.h"
 #include "db/TypeUnit.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -28,10 +30,15 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -91,6 +98,66 @@ QStringList column(TfrmLaporanStok* w, const QString& name)
     for (int i = 0; i < rows->rowCount(); ++i)
         values << rows->value(i, name).toString();
     return values;
+}
+
+// Holds the stock card locked for writing on a connection and a thread of its own, so that the
+// card's sums wait on the server until it lets go (at the latest after 20 s).
+class CardLock
+{
+public:
+    explicit CardLock(const QString& database)
+    {
+        std::promise<bool> locked;
+        std::future<bool> isLocked = locked.get_future();
+        m_thread = std::thread([this, database, &locked] {
+            const QString name = QStringLiteral("cardlock");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", name);
+                db.setHostName(TestServer::host());
+                db.setPort(TestServer::port());
+                db.setUserName(TestServer::user());
+                db.setPassword(TestServer::password());
+                db.setDatabaseName(database);
+                locked.set_value(db.open() && QSqlQuery(db).exec("LOCK TABLES kartu_stok WRITE"));
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_letGo.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
+                QSqlQuery(db).exec("UNLOCK TABLES");
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        m_locked = isLocked.get();
+    }
+    ~CardLock()
+    {
+        release();
+        m_thread.join();
+    }
+    bool locked() const { return m_locked; }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_letGo.notify_all();
+    }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_letGo;
+    bool m_released = false;
+    bool m_locked = false;
+};
+
+// The server's ids of the card's sums now running, the lower half's first.
+QStringList cardSumsRunning()
+{
+    QStringList ids;
+    for (const QVariantMap& row :
+         GetRows("select id from information_schema.processlist where info like "
+                 "'select weight_string(rtrim(kodebarang))%kartu_stok%' order by info"))
+        ids << row.value("id").toString();
+    return ids;
 }
 
 } // namespace
@@ -271,6 +338,77 @@ private slots:
         QCOMPARE(w->LapRows()->rowCount(), 4);
         QVERIFY(!w->findChild<QProgressDialog*>());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The stock per date sums the card in two halves at once on connections of their own while
+    // the window stays responsive with its box; a half that fails is reported once and nothing
+    // is shown, and "Batal" stops both sums on the server.
+    void cardSummedInTwoHalvesBesideTheWindow_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("none") << "";
+        QTest::newRow("lower half fails") << "lower";
+        QTest::newRow("upper half fails") << "upper";
+        QTest::newRow("both fail") << "both";
+        QTest::newRow("cancelled") << "cancel";
+    }
+    void cardSummedInTwoHalvesBesideTheWindow()
+    {
+        QFETCH(QString, stop);
+        ScriptedMessages messages;
+        TfrmLaporanStok* w = open();
+        press(w->pnlOptTanggal->btnToday, Qt::Key_Space);
+        CardLock lock(m_db->name);
+        QVERIFY(lock.locked());
+
+        // while the sums wait for the card, the window's own events go on
+        QStringList waiting;
+        QString box;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = w->findChild<QProgressDialog*>();
+            waiting = cardSumsRunning();
+            if (!dialog || waiting.size() < 2)
+                return;
+            watch.stop();
+            box = dialog->labelText();
+            if (stop == "cancel") {
+                QTest::keyClick(dialog->findChild<QPushButton*>(), Qt::Key_Space);
+                return; // the lock is kept: only stopping the sums on the server ends the wait
+            }
+            if (stop == "lower" || stop == "both")
+                ExecSQL("KILL QUERY " + waiting.at(0));
+            if (stop == "upper" || stop == "both")
+                ExecSQL("KILL QUERY " + waiting.at(1));
+            lock.release();
+        });
+        watch.start();
+        QElapsedTimer took;
+        took.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(waiting.size(), 2);
+        QCOMPARE(box, QString("Mengambil data laporan"));
+        QVERIFY(took.elapsed() < 10000);
+        QTRY_VERIFY(cardSumsRunning().isEmpty()); // the server may take a moment to clear them
+        QVERIFY(!w->findChild<QProgressDialog*>());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(w->_Cetak->isEnabled());
+        if (stop.isEmpty()) {
+            QVERIFY2(w->PreviewShown(), qPrintable(messages.texts().join('\n')));
+            QCOMPARE(column(w, "kodebarang"), QStringList({"B003", "B001", "B002", "B001"}));
+            QCOMPARE(column(w, "total_stok").mid(1), QStringList({"40.0000", "60.0000", "12.0000"}));
+            return;
+        }
+        QVERIFY(!w->PreviewShown());
+        QCOMPARE(w->LapRows()->rowCount(), 0);
+        if (stop == "cancel") {
+            QVERIFY(messages.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.last().startsWith("Terjadi kesalahan") && messages.last().contains("1317"),
+                 qPrintable(messages.last()));
     }
 
     // "Bulan Ini" and the day buttons move the dates only; an open preview stays as it is.
