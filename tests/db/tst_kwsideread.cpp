@@ -6,6 +6,7 @@
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(lines(side.rows()), QStringList({"BOX", "kilogram é", "PCS"}));
         const QString program = KwDB->GetString("select connection_id()");
         QCOMPARE(TKwSideRead("select connection_id()").rows().cells.at(0).toString(), program);
+    }
+
+    // A caller that stays responsive asks ready(); a cancelled read stops on the server at once
+    // and gives no rows.
+    void readyAndCancelled()
+    {
+        TKwSideRead done("select 1");
+        QTRY_VERIFY(done.ready());
+        QCOMPARE(lines(done.rows()), QStringList{"1"});
+
+        QElapsedTimer took;
+        took.start();
+        {
+            TKwSideRead slow("select sleep(20)");
+            QTRY_COMPARE(KwDB->GetInt("select count(*) from information_schema.processlist "
+                                      "where info='select sleep(20)'"),
+                         1); // its query has begun
+            QVERIFY(!slow.ready());
+            slow.cancel();
+            QTRY_VERIFY(slow.ready());
+            QVERIFY_EXCEPTION_THROWN(slow.rows(), EAbort);
+        }
+        QVERIFY(took.elapsed() < 10000);
+        QVERIFY(!sideConnectionsLeft());
     }
 
     void errorsAreThrown()

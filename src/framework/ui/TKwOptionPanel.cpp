@@ -98,6 +98,47 @@ void TKwOptionPanel::SetOpen(bool open)
         emit openChanged(open);
 }
 
+QAction* TKwOptionPanel::BindToggleKey(QWidget* window, const std::function<QWidget*()>& list)
+{
+    m_list = list;
+    auto* toggle = new QAction(window);
+    toggle->setObjectName("_TogglePilihan");
+    toggle->setShortcut(QKeySequence(ToggleKey));
+    toggle->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(toggle);
+    connect(toggle, &QAction::triggered, this, &TKwOptionPanel::ToggleByKey);
+    m_caption->setToolTip(QString::fromUtf8(OpenCaption) + " (" +
+                          QKeySequence(ToggleKey).toString(QKeySequence::NativeText) + ")");
+    return toggle;
+}
+
+void TKwOptionPanel::ToggleByKey()
+{
+    if (isHidden()) // a window that shows no panel
+        return;
+    if (!m_open) {
+        SetOpen(true);
+        if (QWidget* first = FirstControl())
+            first->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    SetOpen(false);
+    // Without a list (a report window before its preview) the focus stays on the closed panel,
+    // inside the window, where F6 opens it again.
+    QWidget* list = m_list ? m_list() : nullptr;
+    (list ? list : this)->setFocus(Qt::ShortcutFocusReason);
+}
+
+QWidget* TKwOptionPanel::FirstControl() const
+{
+    // The first of the window's Tab order that lies in the panel and takes the focus.
+    for (QWidget* w = m_content->nextInFocusChain(); w && w != m_content; w = w->nextInFocusChain())
+        if (m_content->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
 void TKwOptionPanel::updateWidth()
 {
     // The scroll bar, while there is one, comes beside the content instead of over its right edge.

@@ -3,6 +3,7 @@
 #include "framework/RegisterPeriod.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QDateEdit;
@@ -14,12 +15,14 @@ class QVBoxLayout;
 // The roll-out option panel at the left of the registers and the report windows: a caption
 // that opens and closes the panel when clicked (265 pixels wide open, 22 closed) above the
 // panel's content, into which the window puts its period, buttons and filters from the top.
+// From the keyboard F6 opens and closes it (BindToggleKey).
 class TKwOptionPanel : public QWidget
 {
     Q_OBJECT
 public:
     static const int OpenWidth = 265;
     static const int ClosedWidth = 22;
+    static const Qt::Key ToggleKey = Qt::Key_F6;
 
     explicit TKwOptionPanel(QWidget* parent = nullptr);
 
@@ -30,6 +33,15 @@ public:
 
     void SetOpen(bool open);
     bool IsOpen() const { return m_open; }
+
+    // F6 anywhere in `window` opens the panel with the focus on its first control, or closes it
+    // with the focus on what `list` gives (the window's list or preview; null: the closed panel).
+    // The caption's tooltip names the key.
+    QAction* BindToggleKey(QWidget* window, const std::function<QWidget*()>& list);
+    // What F6 does: opens or closes the panel, moving the focus.
+    void ToggleByKey();
+    // The control the focus goes to when the panel opens by key.
+    QWidget* FirstControl() const;
 
 signals:
     void openChanged(bool open);
@@ -45,6 +57,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     bool m_open = true;
+    std::function<QWidget*()> m_list;
 };
 
 // The actions of the period block; `filter` may be null (report windows have no Filter button).

@@ -5,6 +5,7 @@
 #include "framework/ui/MenuWindow.h"
 #include "util/KwExceptions.h"
 #include "util/MessageService.h"
+#include "util/ui/TKwScreenFit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -385,6 +386,7 @@ void TfrmBase::showEvent(QShowEvent* event)
     if (m_titleFollowsCaption)
         ShowTitle(pnlTitle, windowTitle(), m_titleIcon);
     QDialog::showEvent(event);
+    TKwScreenFit::Fit(this); // a window of its own stays inside the screen it opens on
 }
 
 void TfrmBase::keyPressEvent(QKeyEvent* event)

@@ -146,6 +146,7 @@ void TfrmDataDtlOpt::buildOptionPanel()
     auto* mainLayout = static_cast<QHBoxLayout*>(pnlMain->layout());
     mainLayout->insertWidget(0, pnlOption);
     pnlOption->setVisible(false);
+    m_option->BindToggleKey(this, [this] { return dbgDaftar; });
 }
 
 void TfrmDataDtlOpt::buildLines()

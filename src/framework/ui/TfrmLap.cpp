@@ -79,6 +79,9 @@ TfrmLap::TfrmLap(QWidget* parent) : TfrmBase(parent)
     layout->addWidget(pnlOption);
     layout->addWidget(pnlData, 1);
 
+    pnlOption->BindToggleKey(this, [this]() -> QWidget* {
+        return PreviewShown() ? static_cast<QWidget*>(Report->PreviewWidget()) : nullptr;
+    });
     Report->PreviewIn = pnlData;
     Report->OnPreview = [this] { lblPetunjuk->hide(); };
     SetPeriod(MonthPeriod(PeriodToday()));

@@ -4,6 +4,7 @@
 #include "db/KwDBModule.h"
 #include "framework/ui/ButtonImages.h"
 #include "framework/ui/MenuWindow.h"
+#include "util/ui/TKwFitScrollArea.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -44,10 +45,14 @@ TfrmTransaksi::TfrmTransaksi(QWidget* parent) : TfrmBase(parent ? parent : TMdiF
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlTrans = new QFrame(clientArea());
+    // The document's panel scrolls only where the screen is too small for the window; the
+    // title with the total and the Simpan/Batal strip stay in view.
+    auto* scroll = new TKwFitScrollArea(clientArea());
+    pnlTrans = new QFrame;
     pnlTrans->setObjectName("pnlTrans");
     pnlTrans->setFrameStyle(QFrame::NoFrame);
-    layout->addWidget(pnlTrans, 1);
+    scroll->SetContent(pnlTrans);
+    layout->addWidget(scroll, 1);
 
     pnlButton = new QFrame(clientArea());
     pnlButton->setObjectName("pnlButton");

@@ -4,6 +4,7 @@
 #include "printing/ui/KwReportPreview.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/ui/TKwScreenFit.h"
 
 #include <KPropertyEditorView>
 #include <KReportDesigner>
@@ -46,6 +47,7 @@ TKwReportDesignerWindow::TKwReportDesignerWindow(const QString& fileName, const 
     buildActions();
     m_designer->setModified(false);
     resize(1100, 750);
+    TKwScreenFit::KeepOnScreen(this);
 }
 
 void TKwReportDesignerWindow::buildActions()
@@ -107,6 +109,7 @@ void TKwReportDesignerWindow::preview()
         layout->addWidget(view);
         connect(view, &TKwReportPreview::closeRequested, &dialog, &QDialog::accept);
         dialog.resize(900, 700);
+        TKwScreenFit::KeepOnScreen(&dialog);
         dialog.exec();
     } catch (const EKwError& e) {
         ShowWarning(e.message());

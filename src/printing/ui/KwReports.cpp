@@ -8,6 +8,7 @@
 #include "printing/ui/KwReportProgressBox.h"
 #include "util/KwExceptions.h"
 #include "util/KwFunctions.h"
+#include "util/ui/TKwScreenFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -258,6 +259,7 @@ void TKwReport::showPreview(std::unique_ptr<TKwReportRenderer> renderer, WaitCur
     m_preview = preview;
     m_previewDialog = &dialog;
     dialog.resize(1000, 750);
+    TKwScreenFit::KeepOnScreen(&dialog);
     wait.release();
     if (OnPreview)
         OnPreview();

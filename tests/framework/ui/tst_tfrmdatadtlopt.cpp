@@ -5,6 +5,7 @@
 #include "access/TUser.h"
 #include "db/TypeUnit.h"
 #include "framework/DocumentDef.h"
+#include "framework/ui/TKwOptionPanel.h"
 #include "framework/ui/TfrmDataDtlOpt.h"
 #include "trade/TradeLineTable.h"
 
@@ -345,6 +346,28 @@ private slots:
         // Too low for its content, the panel scrolls with its bar beside the content.
         w->resize(1000, 300);
         QVERIFY(QTest::qWaitFor([&] { return w->pnlOption->width() > 265; }));
+    }
+
+    // F6, named in the caption's tooltip, closes the panel from the list and opens it again with
+    // the focus on its first field, the period's "Dari"; closing from the panel goes back to the list.
+    void optionPanelByKeyboard()
+    {
+        auto w = openRegister();
+        QVERIFY(w->lblOptionCaption->toolTip().contains("F6"));
+        QVERIFY(w->OptionOpen());
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{F6}");
+        QVERIFY(!w->OptionOpen());
+        QCOMPARE(w->pnlOption->width(), TKwOptionPanel::ClosedWidth);
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
+        Keys("{F6}");
+        QVERIFY(w->OptionOpen());
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dtp1));
+        Keys("{Home}01072026{Tab}{Home}31072026{Tab}{Space}"); // the period typed and filtered
+        QCOMPARE(listedNumbers(w.get()), QStringList({"K-0701"}));
+        Keys("{F6}");
+        QVERIFY(!w->OptionOpen());
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
     }
 
     // A register of a described document kind posts, unposts and deletes through the store;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,7 +82,9 @@ private slots:
         int saved = 0;
         auto frm = open("tipe", &saved);
         QCOMPARE(frm->windowTitle(), QString("Import Data Excel"));
-        QCOMPARE(frm->size(), QSize(837, 654));
+        // As large as it is made, unless the screen has less room (the test screen is 800x600).
+        const QSize frame = frm->frameGeometry().size() - frm->size();
+        QCOMPARE(frm->size(), QSize(837, 654).boundedTo(frm->screen()->availableGeometry().size() - frame));
         QCOMPARE(frm->lblTabel->text(), QString("Tabel tipe"));
         QCOMPARE(frm->lblTotal->text(), QString("Total Record : 0"));
         QVERIFY(!frm->btnImport->isEnabled());

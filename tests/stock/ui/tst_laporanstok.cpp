@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(w->pmLaporan->actions().size(), 4);
     }
 
+    // F6, named in the caption's tooltip, opens and closes the option panel where the focus is:
+    // opened, the focus is on "Pilih Laporan"; closed while a preview is shown, on the preview.
+    void optionPanelByKeyboard()
+    {
+        TfrmLaporanStok* w = open();
+        auto key = [w](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : static_cast<QWidget*>(w), Qt::Key(k), modifiers);
+        };
+        QVERIFY(w->pnlOption->Caption()->toolTip().contains("F6"));
+        QVERIFY(w->pnlOption->IsOpen());
+        key(Qt::Key_F6);
+        QVERIFY(!w->pnlOption->IsOpen());
+        QCOMPARE(w->pnlOption->width(), TKwOptionPanel::ClosedWidth);
+        key(Qt::Key_F6);
+        QVERIFY(w->pnlOption->IsOpen());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->btnPilihan));
+        key(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(w->PreviewShown());
+        key(Qt::Key_F6);
+        QVERIFY(!w->pnlOption->IsOpen());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Report->PreviewWidget()));
+        key(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->btnPilihan));
+    }
+
     // The stock on the chosen day: "Hari Ini" sets both dates, Ctrl+P previews in the window;
     // Esc closes the preview, a second Esc the window.
     void previewOfTheStockOnADay()
