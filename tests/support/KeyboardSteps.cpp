@@ -62,6 +62,17 @@ void ChooseInPicker(const QString& search, QWidget* below)
         below);
 }
 
+bool TabTo(QWidget* widget, int most)
+{
+    // After a modal window closes the offscreen platform activates no window (a window
+    // manager gives the activation back to the window below).
+    if (!QApplication::activeModalWidget() && !QApplication::focusWidget())
+        QApplication::setActiveWindow(widget->window());
+    for (int i = 0; i < most && Focus() != widget; ++i)
+        Press(Qt::Key_Tab);
+    return Focus() == widget;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);

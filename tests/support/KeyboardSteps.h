@@ -18,6 +18,9 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void WhenModalOpens(const std::function<void(QWidget*)>& steps, QWidget* below = nullptr);
 // A picker: types the search into its focused search box and chooses with Ctrl+Enter.
 void ChooseInPicker(const QString& search, QWidget* below = nullptr);
+// Presses Tab until the widget has the focus, as a person reaches a field or button of the
+// window (at most `most` presses); true when it got there.
+bool TabTo(QWidget* widget, int most = 40);
 // Waits until the condition holds (at most timeoutMs), processing events.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

@@ -1,4 +1,5 @@
 #include "../access_database.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 #include "access/HakAkses.h"
@@ -31,10 +32,11 @@ template <class T> void whenShown(const std::function<void(T*)>& steps)
     });
 }
 
+// Tab to the field, select what it holds and type over it.
 void type(QLineEdit* edit, const QString& text)
 {
-    edit->setFocus();
-    edit->selectAll();
+    QVERIFY(KeyboardSteps::TabTo(edit));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
 }
 

@@ -321,7 +321,7 @@ private slots:
         ExecSQL("INSERT INTO karyawan (idkaryawan, nik, nama) VALUES (77, 'K077', 'Budi Santoso')");
         ScriptedMessages messages;
         auto w = openWindow<TfrmDataUser>();
-        w->dbgDaftar->setFocus();
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar)); // where the window opens
         Keys("{Insert}budi{Enter}Budi{Enter}rahasia{Enter}");
         QCOMPARE(Focused(), static_cast<QWidget*>(w->cbLevel));
         Keys("K{Enter}");
@@ -339,9 +339,9 @@ private slots:
                  "Budi|77|2|" + MD5Hex("rahasia"));
 
         QVERIFY(w->qryDaftar->locate("uname", "budi"));
-        w->dbgDaftar->setFocus();
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar)); // back in the list after saving
         Keys("{F2}");
-        w->edtKaryawan->setFocus();
+        tabTo(w->edtKaryawan);
         Keys("{Delete}");
         QCOMPARE(w->edtKaryawan->text(), QString());
         saveWithEnter(w.get());

@@ -210,7 +210,7 @@ private slots:
         grid.show();
         QApplication::setActiveWindow(&grid);
         QVERIFY(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(&grid));
         // BOX, KG, PCS: to the name of KG.
         KeyboardSteps::Press(Qt::Key_Down);
         KeyboardSteps::Press(Qt::Key_Right);
@@ -248,8 +248,9 @@ private slots:
         QFETCH(int, rows);
         auto w = openWindow();
         QCOMPARE(w->ftrDaftar->text(), QString("3 data"));
-        w->edtKeyword->setFocus();
-        QTest::keyClicks(w->edtKeyword, typed);
+        KeyboardSteps::Press(Qt::Key_F, Qt::ControlModifier); // to the search box
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(w->edtKeyword));
+        KeyboardSteps::Type(typed);
         QVERIFY(!w->_Pilih->isEnabled());
         QVERIFY(w->tmrCari->isActive());
         QTRY_VERIFY(!w->tmrCari->isActive());
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(!w->_Delete->isEnabled());
         QVERIFY(w->_Edit->isEnabled());
         QVERIFY(!w->btnTambah->isEnabled());
-        w->dbgDaftar->setFocus();
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(w->dbgDaftar));
         QTest::keyClick(w->dbgDaftar, Qt::Key_Insert);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);
         // Run directly, the action still checks its right.
@@ -460,7 +461,7 @@ private slots:
         w->SetReport("DataSatuan.fr3", "Satuan");
         QVERIFY(w->_Cetak->isVisible());
         QVERIFY(w->_Cetak->isEnabled());
-        w->dbgDaftar->setFocus();
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(w->dbgDaftar));
         QTest::keyClick(w->dbgDaftar, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(FakeReport::last && FakeReport::last->showing);
         QVERIFY(w->PreviewShown());
@@ -472,8 +473,7 @@ private slots:
         QCOMPARE(FakeReport::last->values.value(4).toString(), QString("Tester"));
         QCOMPARE(FakeReport::last->datasets, QStringList({"Company"}));
 
-        // Esc: an edit first, then the preview, then the window.
-        w->dbgDaftar->setFocus();
+        // Esc: an edit first, then the preview, then the window (F2 from the preview).
         Keys("{F2}");
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsEdit);
         Keys("{Esc}");
@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->dbgDaftar)); // back in the list
         w->_Layout->trigger();
         QVERIFY(FakeReport::last->designed);
-        w->dbgDaftar->setFocus();
+        QCOMPARE(KeyboardSteps::Focus(), static_cast<QWidget*>(w->dbgDaftar));
         QTest::keyClick(w->dbgDaftar, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
         TKwListReport::SetFactory(nullptr);
@@ -523,7 +523,7 @@ private slots:
         QTimer::singleShot(0, [&]() {
             QTest::keyClicks(w->edtKeyword, "kilo");
             if (fromGrid) {
-                w->dbgDaftar->setFocus();
+                KeyboardSteps::TabTo(w->dbgDaftar);
                 QTest::keyClick(w->dbgDaftar, Qt::Key_Return);
             } else {
                 QTest::keyClick(w->edtKeyword, Qt::Key_Return, Qt::ControlModifier);

@@ -309,7 +309,7 @@ private slots:
         auto w = openRegister();
         ScriptedMessages messages;
         QApplication::setActiveWindow(w.get());
-        w->dbgDaftar->setFocus();
+        QCOMPARE(Focused(), static_cast<QWidget*>(w->dbgDaftar));
         KeyboardSteps::Press(Qt::Key_F11, Qt::ControlModifier); // "Cetak Nota" from the keyboard
         ReportDir = savedDir;
         QCOMPARE(messages.shown.size(), 1);

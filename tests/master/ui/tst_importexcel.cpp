@@ -1,4 +1,5 @@
 #include "../ImportFixtures.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestServer.h"
 #include "app/ui/MenuWindows.h"
@@ -102,7 +103,7 @@ private slots:
 
         // Correct the misspelt name in the grid: to its cell, F2, type, Enter.
         QApplication::setActiveWindow(frm.get());
-        frm->dbgImport->setFocus(); // clicked into
+        QVERIFY(KeyboardSteps::TabTo(frm->dbgImport));
         QTest::keyClick(frm->dbgImport, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(frm->dbgImport, Qt::Key_Down);
         QTest::keyClick(frm->dbgImport, Qt::Key_Right);

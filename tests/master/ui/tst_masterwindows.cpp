@@ -1,5 +1,6 @@
 #include "../MasterDatabase.h"
 #include "KeyboardScript.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "app/ui/MenuWindows.h"
 #include "app/ui/TKwMdiArea.h"
@@ -376,7 +377,7 @@ private slots:
         QCOMPARE(spec.size(), required.size());
         for (int i = 0; i < spec.size(); ++i) {
             messages.clear();
-            w->btnPost->setFocus();
+            QVERIFY(KeyboardSteps::TabTo(w->btnPost));
             Keys("{Enter}");
             QCOMPARE(messages.last(), required[i] + " harus diisi");
             QCOMPARE(w->qryDaftar->state(), TKwDataset::dsInsert);
@@ -466,14 +467,14 @@ private slots:
         // The required fields get a value first (Q0, Q1, ...), then the field under test.
         int i = 0;
         for (const TMasterRequired& r : w->Spec().required) {
-            w->FieldControl(r.field)->setFocus(Qt::TabFocusReason);
+            QVERIFY(KeyboardSteps::TabTo(w->FieldControl(r.field)));
             Keys("Q" + QString::number(i++));
         }
-        w->FieldControl(field)->setFocus(Qt::TabFocusReason);
+        QVERIFY(KeyboardSteps::TabTo(w->FieldControl(field)));
         Keys("{Ctrl+A}" + keys);
         QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl(field))->text(), shown);
         messages.clear();
-        w->btnPost->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->btnPost));
         Keys("{Enter}");
         if (message.isEmpty()) {
             QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join("; ")));
@@ -531,7 +532,7 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit*>(w->FieldControl("kode"))->text(), QString("DUP"));
         QCOMPARE(scalar("select count(*) from satuan where kode='DUP'").toInt(), 1);
 
-        w->FieldControl("kode")->setFocus(Qt::TabFocusReason);
+        QVERIFY(KeyboardSteps::TabTo(w->FieldControl("kode")));
         Keys("DUP2");
         saveByEnter(w);
         QCOMPARE(w->qryDaftar->state(), TKwDataset::dsBrowse);

@@ -125,7 +125,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -214,7 +214,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -233,7 +233,7 @@ private slots:
         QApplication::setActiveWindow(&registerWindow);
         registerWindow._Retur->trigger();
         QCOMPARE(messages.texts().last(), QString("Jendela Retur Barang Keluar belum tersedia"));
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(KwDB->GetInt("SELECT posting FROM keluar"), 0);
         QCOMPARE(fx().stock("A1", fx().gudang), Decimal(200));

@@ -138,7 +138,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(failure.isEmpty(), qPrintable(failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -157,7 +157,7 @@ private slots:
 
         // Unposted by its action, it can be changed and deleted again.
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(KwDB->GetInt("SELECT posting FROM orderbeli"), 0);
         QVERIFY(registerWindow.btnOptUbah->isEnabled());

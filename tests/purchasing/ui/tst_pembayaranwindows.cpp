@@ -161,7 +161,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(failure.isEmpty(), qPrintable(failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -202,14 +202,14 @@ private slots:
             Press(Qt::Key_Escape);
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.btnOptLihat->setFocus();
+        QVERIFY(TabTo(registerWindow.btnOptLihat));
         Press(Qt::Key_Space);
         QCOMPARE(seen, QString("PT Maju Jaya|2|2|0|0"));
         QCOMPARE(messages.texts().last(), QString("Data telah disimpan."));
 
         // Unposted by its action, it may be deleted, and the orders owe all again.
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QVERIFY(TabTo(registerWindow.dbgDaftar)); // back to the list
         Press(Qt::Key_F5, Qt::ControlModifier);
         QVERIFY(registerWindow.btnOptHapus->isEnabled());
         messages.queueConfirm(true);

@@ -146,7 +146,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(registerWindow._Retur->isEnabled());
         QVERIFY(!registerWindow._Edit->isEnabled());
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(KwDB->GetInt("SELECT posting FROM terima"), 0);
         QVERIFY(!registerWindow._Retur->isEnabled()); // an unposted receipt is not returned
@@ -373,7 +373,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(failure.isEmpty(), qPrintable(failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));

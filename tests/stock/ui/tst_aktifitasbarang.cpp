@@ -1,4 +1,5 @@
 #include "../StockFixture.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
@@ -180,19 +181,19 @@ private slots:
     void totalStockDoesNotFollowTheDates()
     {
         TfrmAktifitasBarang* w = openOn("Minyak");
-        w->btnNextMonth->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->btnNextMonth));
         QTest::keyClick(w->btnNextMonth, Qt::Key_Space);
         QCOMPARE(w->Period(), (TRegisterPeriod{QDate(2026, 4, 1), QDate(2026, 4, 30)}));
         QCOMPARE(listed(w), QStringList{"2026-04-01|Barang Keluar|K3|Gudang Utama|1"});
         QCOMPARE(w->edtStokTotal->text(), QString("60"));
-        w->btnToday->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->btnToday));
         QTest::keyClick(w->btnToday, Qt::Key_Space);
         QCOMPARE(listed(w), QStringList{});
         QCOMPARE(w->edtStokTotal->text(), QString("60"));
 
         // another item: its own stock, in its own unit
         whenModalOpens([](QWidget* modal) { pickByTyping(modal, "Beras"); });
-        w->lkpBarang->edit()->setFocus();
+        QVERIFY(KeyboardSteps::TabTo(w->lkpBarang->edit()));
         QTest::keyClick(w->lkpBarang->edit(), Qt::Key_Down, Qt::AltModifier);
         QApplication::setActiveWindow(m_main.get());
         QCOMPARE(w->KodeBarang(), QString("B001"));

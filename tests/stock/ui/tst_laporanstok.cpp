@@ -1,4 +1,5 @@
 #include "../StockFixture.h"
+#include "KeyboardSteps.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
@@ -62,10 +63,10 @@ void whenModalOpens(const std::function<void(QWidget*)>& answer)
     timer->start();
 }
 
-// A key to a control as the user reaches it: the control takes the focus, then the key.
+// A key to a control as the user reaches it: Tab to the control, then the key.
 void press(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    control->setFocus();
+    QVERIFY(KeyboardSteps::TabTo(control));
     QTest::keyClick(control, Qt::Key(key), modifiers);
 }
 

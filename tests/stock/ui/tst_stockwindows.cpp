@@ -197,7 +197,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -238,7 +238,7 @@ private slots:
         registerWindow.MenuWindowCreated();
         QVERIFY(QTest::qWaitForWindowExposed(&registerWindow));
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(KwDB->GetInt("SELECT posting FROM stoktaking"), 0);
         QCOMPARE(m_fx->stock("A1", m_utama), Decimal(10));
@@ -278,7 +278,7 @@ private slots:
         // Nothing was saved: the adjustment is as it was, and it is deleted from the register.
         QCOMPARE(m_fx->count("SELECT COUNT(*) FROM stoktaking_detail"), 2);
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         messages.queueConfirm(true);
         Press(Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(m_fx->count("SELECT COUNT(*) FROM stoktaking"), 0);
@@ -361,7 +361,7 @@ private slots:
             saved = !w->isVisible();
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QVERIFY2(saved, qPrintable(messages.texts().join(" | ")));
@@ -388,7 +388,7 @@ private slots:
 
         // Unposted, exactly the transfer's rows leave the card; then it is deleted.
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(StockCardRows::Snapshot(), before);
         QVERIFY(registerWindow.btnOptHapus->isEnabled());

@@ -196,7 +196,7 @@ private slots:
                 focus.failure = "the window was not cleared for the next exchange";
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_Insert);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QCOMPARE(saves, 1);
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(!registerWindow._Penukaran->isEnabled());
         QVERIFY(!registerWindow.btnOptUbah->isEnabled());
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_F5, Qt::ControlModifier);
         QVERIFY2(Card(number).isEmpty(), qPrintable(messages.texts().join(" | ")));
         QVERIFY(registerWindow.btnOptUbah->isEnabled());
@@ -282,7 +282,7 @@ private slots:
             Press(Qt::Key_Escape);
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         Press(Qt::Key_Insert);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
         QCOMPARE(messages.texts(), QStringList({"Pegembelian barang dilakukan tanpa mengambil no faktur",
@@ -316,7 +316,7 @@ private slots:
             Press(Qt::Key_S, Qt::ControlModifier);
         });
         QApplication::setActiveWindow(&registerWindow);
-        registerWindow.dbgDaftar->setFocus();
+        QCOMPARE(Focus(), static_cast<QWidget*>(registerWindow.dbgDaftar));
         QVERIFY(registerWindow._Penukaran->isEnabled());
         Press(Qt::Key_F1, Qt::ControlModifier);
         QVERIFY2(focus.failure.isEmpty(), qPrintable(focus.failure + " | " + messages.texts().join(" | ")));
