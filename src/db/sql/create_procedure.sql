@@ -60,7 +60,10 @@ BEGIN
     nourut_akhir INT NULL,
     saldo_awal DECIMAL(38,12) NULL,
     PRIMARY KEY (urut),
-    KEY (kodebarang, idgudang)
+    /* Ordered, not hashed (the MEMORY default): the procedures step through the items and
+       warehouses in code order (MIN ... WHERE kodebarang > ...) and group by them, which a hash
+       key cannot serve; every step would read the whole table. */
+    KEY USING BTREE (kodebarang, idgudang)
   ) ENGINE=MEMORY;
 END$$
 
