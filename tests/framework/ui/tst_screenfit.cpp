@@ -13,6 +13,11 @@
 #include "framework/ui/TfrmTransaksi.h"
 #include "outgoing/ui/TfrmDataKeluar.h"
 #include "outgoing/ui/TfrmDataPenukaranBarangPembeli.h"
+#include "printing/KwReportTable.h"
+#include "printing/KwReportTemplate.h"
+#include "printing/ui/KwReportDesignerWindow.h"
+#include "printing/ui/KwReportPreview.h"
+#include "printing/ui/KwReports.h"
 #include "purchasing/ui/TfrmDataOrder.h"
 #include "purchasing/ui/TfrmDataPenukaranBarangSupplier.h"
 #include "purchasing/ui/TfrmDataTerima.h"
@@ -26,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace KeyboardSteps;
@@ -158,6 +164,41 @@ private slots:
         QApplication::setActiveWindow(registerWindow.get());
         Press(Qt::Key_Insert);
         QVERIFY2(opened && failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The report's preview (1000x750) and its designer (1100x750) are made smaller than that
+    // screen: they fit it, their own views scrolling the page.
+    void reportWindowsInsideScreen()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Data.fr3");
+        TKwReportTemplate::blank("Data").save(file);
+        auto rows = std::make_shared<TKwReportTable>(QStringList{"kode", "nama"},
+                                                     QVector<TKwReportTable::ColumnKind>{});
+        rows->appendRow({QString("K1"), QString("Barang 1")});
+        TKwReport report;
+        report.FileName = file;
+        report.Alias = "Data";
+        report.SetDataset(rows);
+
+        QString failure = "the preview did not open";
+        WhenModalOpens([&](QWidget* preview) {
+            const QRect area = preview->screen()->availableGeometry();
+            failure = area.contains(preview->frameGeometry())
+                          ? QString()
+                          : "preview " + Rect(preview->frameGeometry()) + " is not inside " + Rect(area);
+            Press(Qt::Key_Escape);
+        });
+        report.Preview();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        report.Design();
+        QWidget* designer = report.DesignerWindow();
+        QVERIFY(designer && QTest::qWaitForWindowExposed(designer));
+        const QRect area = designer->screen()->availableGeometry();
+        QVERIFY2(area.contains(designer->frameGeometry()),
+                 qPrintable(Rect(designer->frameGeometry()) + " is not inside " + Rect(area)));
+        designer->close();
     }
 
     // Too large for the screen, the window fits it and its fields scroll: each field reached by
