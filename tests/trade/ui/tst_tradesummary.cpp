@@ -56,14 +56,14 @@ private slots:
         QCOMPARE(summary->edtDiskNominal->text(), QString("100,00"));
         QTest::keyClick(summary->edtDiskPersen, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), summary->edtDiskNilai);
-        summary->edtDiskNilai->selectAll();
+        QTest::keyClick(summary->edtDiskNilai, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(summary->edtDiskNilai, "50");
         QTest::keyClick(summary->edtDiskNilai, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(),
                  static_cast<QWidget*>(summary->btnDiskABC)); // the ABC dialog is reached by Tab
         QTest::keyClick(summary->btnDiskABC, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), summary->edtPajakPersen);
-        summary->edtPajakPersen->selectAll();
+        QTest::keyClick(summary->edtPajakPersen, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(summary->edtPajakPersen, "10");
         QCOMPARE(summary->edtPajakNominal->text(), QString("85,00"));
         QCOMPARE(summary->lblTotal->text(), QString("Total : 935,00"));
