@@ -156,19 +156,33 @@ private slots:
         auto* memo = new QPlainTextEdit("catatan");
         auto* date = new QDateEdit(QDate(2000, 1, 1));
         auto* check = new QCheckBox;
-        check->setChecked(true);
         auto* combo = new QComboBox;
         combo->addItems({"Tunai", "Kredit"});
-        combo->setCurrentIndex(1);
         auto* spin = new QSpinBox;
-        spin->setValue(5);
         auto* money = new QDoubleSpinBox;
-        money->setValue(2.5);
-        for (QWidget* w : QList<QWidget*>{edit, lookup, memo, date, check, combo, spin, money})
+        for (QWidget* w : QList<QWidget*>{check, combo, spin, money, edit, lookup, memo, date})
             groupLayout->addWidget(w);
         auto* grid = new QTableWidget(1, 1);
         grid->setItem(0, 0, new QTableWidgetItem("baris"));
         tabs->addTab(grid, "Dua");
+        // The choices are made as a person makes them.
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(KeyboardSteps::TabTo(check));
+        KeyboardSteps::Press(Qt::Key_Space);
+        QVERIFY(KeyboardSteps::TabTo(combo));
+        KeyboardSteps::Press(Qt::Key_Down);
+        QVERIFY(KeyboardSteps::TabTo(spin));
+        KeyboardSteps::Press(Qt::Key_A, Qt::ControlModifier);
+        KeyboardSteps::Type("5");
+        QVERIFY(KeyboardSteps::TabTo(money));
+        KeyboardSteps::Press(Qt::Key_A, Qt::ControlModifier);
+        KeyboardSteps::Type(money->locale().toString(2.5, 'f', 1));
+        QVERIFY(check->isChecked());
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(spin->value(), 5);
+        QCOMPARE(money->value(), 2.5);
 
         const QDateTime now(QDate(2016, 1, 27), QTime(10, 0));
         ClearControls(&window, now);
