@@ -1,6 +1,5 @@
 #include "outgoing/KeluarDocument.h"
 
-#include "db/ItemLock.h"
 #include "db/KwDBModule.h"
 #include "db/KwDataset.h"
 #include "db/TypeUnit.h"
@@ -158,22 +157,21 @@ QString StoredCondition(const QString& number)
     return "l.nonota=" + QuotedSQL(number);
 }
 
-// Before a stored goods out is changed, deleted or unposted: no return names it; its order and
-// its items are locked in the order every save takes them (order, then items in code order).
+// Before a stored goods out is changed, deleted or unposted: no return names it; its order is
+// locked. The store locks its items next, before anything of them is read or written.
 void CheckChange(const TStoredDocument& stored, TDocumentChange)
 {
     if (KwDB->GetInt("SELECT COUNT(*) FROM returkeluar WHERE nonota=" + QuotedSQL(stored.number) +
                      " LOCK IN SHARE MODE") > 0)
         throw EKwError(TKeluarDocument::MsgUsed);
     LockOrder(stored.row.value("noorderkeluar").toString(), false);
-    ItemLock::Lock(OutgoingLines::StoredItems("keluardetail", "nonota", stored.number));
 }
 
-// Posting again books the stock once more: what the lines take must still be on hand.
+// Posting again books the stock once more: what the lines take must still be on hand (read
+// under the items' locks, which the store took before this check).
 void CheckPost(const TStoredDocument& stored)
 {
     LockOrder(stored.row.value("noorderkeluar").toString(), false);
-    ItemLock::Lock(OutgoingLines::StoredItems("keluardetail", "nonota", stored.number));
     CheckStock(ItemTotals("keluardetail", StoredCondition(stored.number), QString(),
                           stored.row.value("idgudang"), stored.number));
 }
