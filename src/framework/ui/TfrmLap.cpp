@@ -224,7 +224,6 @@ void TfrmLap::readRows()
             qryLap->open();
         return;
     }
-    TKwReportProgressBox progress(this, QStringLiteral("Mengambil data laporan"));
     QEventLoop loop;
     int failedCode = 0;
     QString failedMessage;
@@ -240,14 +239,12 @@ void TfrmLap::readRows()
             failedMessage = message;
             loop.quit();
         });
-    connect(progress.Dialog(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    if (qryLap->isReading())
-        loop.exec();
+    const bool cancelled = waitWithBox(loop, [this] { return qryLap->isReading(); });
     disconnect(ended);
     disconnect(failure);
     if (failed)
         throw EDatabaseError(failedCode, failedMessage);
-    if (progress.Cancelled() || !qryLap->isActive()) {
+    if (cancelled || !qryLap->isActive()) {
         qryLap->close(); // rows that come later are void
         Abort();
     }
@@ -264,7 +261,6 @@ void TfrmLap::readRows(TKwReportReading& reading)
         throw;
     }
     if (!reading.Ready()) {
-        TKwReportProgressBox progress(this, QStringLiteral("Mengambil data laporan"));
         QEventLoop loop;
         QTimer poll;
         poll.setInterval(10);
@@ -272,15 +268,22 @@ void TfrmLap::readRows(TKwReportReading& reading)
             if (reading.Ready())
                 loop.quit();
         });
-        connect(progress.Dialog(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
         poll.start();
-        loop.exec();
-        if (progress.Cancelled() && !reading.Ready()) {
+        if (waitWithBox(loop, [&reading] { return !reading.Ready(); }) && !reading.Ready()) {
             reading.Cancel();
             Abort();
         }
     }
     m_completed = reading.Rows();
+}
+
+bool TfrmLap::waitWithBox(QEventLoop& loop, const std::function<bool()>& stillReading)
+{
+    TKwReportProgressBox progress(this, QStringLiteral("Mengambil data laporan"));
+    connect(progress.Dialog(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    if (stillReading())
+        loop.exec();
+    return progress.Cancelled();
 }
 
 void TfrmLap::SetLapJudul(const QString& caption)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDateEdit;
+class QEventLoop;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -132,6 +133,9 @@ private:
     void closePreview();
     void readRows();
     void readRows(TKwReportReading& reading);
+    // Runs loop, which the caller quits when the rows are in, under the window's progress box
+    // while stillReading(); true when the user cancelled the box.
+    bool waitWithBox(QEventLoop& loop, const std::function<bool()>& stillReading);
 
     QVector<TLapReport> m_reports;
     QVector<QAction*> m_reportActions;
